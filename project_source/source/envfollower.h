@@ -1,0 +1,63 @@
+// Level detectors: a peak envelope follower with separate attack and release times, and an RMS follower
+// that runs the same step on the squared signal. Levels are linear and in dB with a -96 dB floor.
+#pragma once
+
+#include <cstdint>
+
+class EnvFollower
+{
+public:
+    EnvFollower() = default;
+    EnvFollower(double attackTimeMs, double releaseTimeMs, int32_t rate, int32_t mode);
+    virtual ~EnvFollower() = default;
+
+    // Clears the envelope and sets mode, times and sample rate.
+    virtual void init(double attackTimeMs, double releaseTimeMs, int32_t rate, int32_t mode);
+    // Clears the envelope and sets times and sample rate, keeping the mode.
+    virtual void reset(double attackTimeMs, double releaseTimeMs, int32_t rate);
+    virtual void setDefaults();
+    virtual double processSample(double x);
+    virtual double getLevel() { return envelope; }
+    virtual double getLevelDb();
+    // The dB level refreshed once every dbInterval + 1 calls.
+    virtual double getLevelDbDecimated();
+
+    // Never clears the envelope, so a change of times keeps the current level.
+    void setCoefficients(double attackTimeMs, double releaseTimeMs, int32_t rate);
+    void setParameters(double attackTimeMs, double releaseTimeMs, int32_t rate, int32_t mode);
+    void setMode(int32_t mode);
+
+    int32_t analogMode = 0; // 0: digital (99 % in the stated time), else analog (63.2 %)
+    double attackMs = 1.0;
+    double releaseMs = 1.0;
+    double attackCoef = 0.900841792501361; // digital, 1 ms at 44100 Hz
+    double releaseCoef = 0.900841792501361;
+    double envelope = 0.0; // linear, within 0..1
+    double envelopeDb = -96.0;
+    int32_t sampleRate = 44100;
+    int32_t dbCountdown = 441;
+    int32_t dbInterval = 441;
+
+protected:
+    // One peak step on a non-negative input; returns the envelope.
+    double step(double magnitude) noexcept;
+};
+
+class EnvFollowerRMS : public EnvFollower
+{
+public:
+    using EnvFollower::EnvFollower;
+
+    double processSample(double x) override;
+    double getLevel() override { return rmsLevel; }
+    double getLevelDb() override;
+    double getLevelDbDecimated() override;
+
+    double rmsLevel = 0.0;
+    double rmsDb = 0.0;
+};
+
+// Level in dB with the -96 dB floor.
+double levelToDb(double level) noexcept;
+// The same from a mean square: 10*log10(ms) == 20*log10(sqrt(ms)), without the square root.
+double meanSquareToDb(double meanSquare) noexcept;

@@ -1,0 +1,83 @@
+// The compressor kernel: its descriptor and parameter table, and per-frame processing of one channel
+// (the one chosen by "Input Channel", written to every output) through the side-chain filter and the
+// dynamics engine, with the gain-reduction meter value.
+#pragma once
+
+#include "controlids.h"
+#include "dynamicsengine.h"
+#include "pluginbase.h"
+#include "sidechainfilter.h"
+
+#include <cstdint>
+#include <memory>
+
+class PluginCore : public PluginBase
+{
+public:
+    PluginCore();
+
+    bool processFrame(FrameInfo& frame) override;
+    bool updateParameter(uint32_t controlID, double actual, UpdateInfo& info) override;
+    bool updateParameterNormalized(uint32_t controlID, double normalized, UpdateInfo& info) override;
+    bool postUpdateParameter(uint32_t controlID, double value, UpdateInfo& info) override;
+    bool preProcessBlock(BlockInfo& block) override;
+    bool postProcessBlock(BlockInfo& block) override;
+    bool reset(ResetSettings& settings) override;
+    bool initialize(InitializeInfo& info) override;
+    bool onGuiParameterChange(uint32_t controlID, double actual) override;
+    bool handleMessage(KernelMessage& message) override;
+    bool handleMidiEvent(MidiEventInfo& event) override;
+
+    const DynamicsEngine& getEngine() const noexcept { return *engine; }
+    const SideChainFilter& getSideChainFilter() const noexcept { return *scFilter; }
+
+    // The meter value for a gain change in dB: 0.84 at 0 dB, falling 0.05 per dB of reduction.
+    static constexpr float meterValueForGainDb(double gainDb) noexcept
+    {
+        return static_cast<float>(0.84 + 0.05 * gainDb);
+    }
+
+private:
+    bool initPluginParameters();
+    void initPluginPresets();
+    void pushEngineParameters();
+    void pushFilterParameters();
+
+    int32_t intSampleRate = 44100;
+    std::unique_ptr<SideChainFilter> scFilter;
+    std::unique_ptr<DynamicsEngine> engine;
+    int32_t syncInterval = 4;
+    int32_t blockCounter = 0;
+
+    // Values last pushed to the DSP objects.
+    double lastInputGain = 0.0;
+    double lastThreshold = 0.0;
+    double lastAttack = 20.0;
+    double lastRelease = 1000.0;
+    double lastRatio = 0.0;
+    double lastOutputGain = 0.0;
+    double lastKneeWidth = 0.0;
+    uint32_t lastTimeConstant = 0;
+    uint32_t lastProcessor = 0;
+    double lastCriticalFreq = 500.0;
+    double lastQ = 0.5;
+
+    // Members bound to the parameters; written by the block sync on the audio thread.
+    double m_dInputGain_dB = 0.0;
+    double m_dThreshold = 0.0;
+    double m_dAttack_mSec = 0.0;
+    double m_dRelease_mSec = 0.0;
+    double m_dRatio = 0.0;
+    double m_dOutputGain_dB = 0.0;
+    double m_dKneeWidth = 0.0;
+    double m_dCriticalFreq_Hz = 0.0;
+    double m_dQ = 0.0;
+    int32_t m_uProcessor = 0;
+    int32_t m_uTimeConstant = 0;
+    int32_t m_uCompOFFON = 0;
+    int32_t m_uSCFilterOffOn = 0;
+    int32_t m_uSCInternal = 0;
+    int32_t m_uInputChannel = 0;
+    int32_t m_uVIEW = 0;
+    float m_dMeterComp = 0.0f;
+};

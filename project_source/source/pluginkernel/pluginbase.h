@@ -1,0 +1,107 @@
+// The abstract kernel every effect derives from: descriptor, parameter registry, presets, and the loop
+// that turns a block of audio into frames. Host-neutral; the shell calls it.
+#pragma once
+
+#include "pluginparameter.h"
+#include "pluginstructures.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PluginBase
+{
+public:
+    static constexpr uint32_t kMaxFrameChannels = 128;
+
+    PluginBase() = default;
+    PluginBase(const PluginBase&) = delete;
+    PluginBase& operator=(const PluginBase&) = delete;
+    virtual ~PluginBase() = default;
+
+    virtual bool processFrame(FrameInfo& frame) = 0;
+    virtual bool updateParameter(uint32_t controlID, double actual, UpdateInfo& info) = 0;
+    virtual bool updateParameterNormalized(uint32_t controlID, double normalized, UpdateInfo& info) = 0;
+    virtual bool postUpdateParameter(uint32_t controlID, double value, UpdateInfo& info) = 0;
+    virtual bool preProcessBlock(BlockInfo& block) = 0;
+    virtual bool postProcessBlock(BlockInfo& block) = 0;
+    // Recomputes every parameter's smoothing coefficients for the new sample rate.
+    virtual bool reset(ResetSettings& settings);
+    virtual bool initialize(InitializeInfo& info);
+    // Splits the block into frames; the caller guarantees at most kMaxFrameChannels per bus and a
+    // valid hostTime.
+    virtual bool processBlock(BlockInfo& block);
+    virtual bool onGuiParameterChange(uint32_t controlID, double actual);
+    virtual bool handleMessage(KernelMessage& message);
+    virtual bool handleMidiEvent(MidiEventInfo& event);
+
+    // Registry.
+    uint32_t addParameter(std::unique_ptr<PluginParameter> parameter, double registrationSampleRate);
+    void finishParameters();
+    PluginParameter* findParameter(uint32_t controlID) const;
+    uint32_t getNumParameters() const { return static_cast<uint32_t>(parameterList.size()); }
+    PluginParameter* getParameterByIndex(uint32_t index) const;
+    PluginParameter* findNextParameterOfKind(uint32_t& position, ValueKind kind) const;
+    double getParameterValue(uint32_t controlID) const;
+    float getParameterValueFloat(uint32_t controlID) const;
+    int32_t getParameterValueInt(uint32_t controlID) const;
+    uint32_t getParameterValueUInt(uint32_t controlID) const;
+    void setParameterValue(uint32_t controlID, double actual);
+    double setParameterValueNormalized(uint32_t controlID, double normalized, bool applyTaper);
+    void setParameterAttribute(uint32_t controlID, const ParamAttribute& attribute);
+    bool writeBoundVariable(uint32_t controlID);
+    bool parameterTextEquals(uint32_t controlID, const std::string& text) const;
+    std::vector<std::unique_ptr<PluginParameter>> copyParameters(bool disableSmoothing) const;
+    bool hasSummaryMeters() const;
+    double getSummaryMeterValue() const;
+
+    // Channel combinations.
+    void addIOCombination(ChannelPairing pairing);
+    void addAuxIOCombination(ChannelPairing pairing);
+    bool supportsInputFormat(int32_t format) const;
+    bool supportsOutputFormat(int32_t format) const;
+    uint32_t getInputChannelCount(uint32_t index) const;
+    uint32_t getOutputChannelCount(uint32_t index) const;
+    static uint32_t getChannelCount(int32_t format) { return channelCountOfFormat(format); }
+
+    // Presets. addPreset takes ownership of a preset made with new.
+    uint32_t addPreset(PresetInfo* preset);
+    bool initPresetParameters(std::vector<PresetEntry>& list) const;
+    static bool setPresetParameter(std::vector<PresetEntry>& list, uint32_t controlID, double value);
+    uint32_t getPresetCount() const { return static_cast<uint32_t>(presets.size()); }
+    PresetInfo* getPreset(uint32_t index) const;
+    std::string getPresetName(uint32_t index) const;
+    void removePreset(uint32_t index);
+    void clearPresets();
+
+    const PluginDescriptor& getDescriptor() const { return descriptor; }
+    double getSampleRate() const { return sampleRate; }
+    void setHostConnector(IPluginHostConnector* connector) { hostConnector = connector; }
+
+protected:
+    // Per-frame smoothing and sample-accurate queue reads; called at the start of processFrame.
+    void smoothParameters();
+    // Writes every bound variable and posts each bound parameter; called from preProcessBlock.
+    void syncBoundVariables();
+    // Reads the meters' bound variables back into their parameters; called from postProcessBlock.
+    bool readMeterVariables();
+
+    PluginDescriptor descriptor;
+    double sampleRate = 44100.0;
+    uint32_t bitDepth = 16;
+    void* initContext = nullptr;
+    std::array<float, kMaxFrameChannels> inputFrame{};
+    std::array<float, kMaxFrameChannels> outputFrame{};
+    std::array<float, kMaxFrameChannels> auxInputFrame{};
+    std::array<float, kMaxFrameChannels> auxOutputFrame{};
+    std::vector<PluginParameter*> allParameters;
+    std::vector<PluginParameter*> smoothableParameters;
+    std::vector<PluginParameter*> meterParameters;
+    std::vector<std::unique_ptr<PluginParameter>> parameterList;
+    std::map<uint32_t, PluginParameter*> parameterMap;
+    IPluginHostConnector* hostConnector = nullptr;
+    std::vector<std::unique_ptr<PresetInfo>> presets;
+};

@@ -1,0 +1,29 @@
+// Second-order state-variable filter in trapezoidal (topology-preserving) form with low-pass, band-pass,
+// band-reject and high-pass outputs. Feeds the detector its band-pass output.
+#pragma once
+
+class SideChainFilter
+{
+public:
+    // Recomputes the coefficients; outputs and states are kept.
+    void setCoefficients(double fc, double fs, double Q) noexcept;
+    // One sample; returns the band-pass output scaled to unity peak gain.
+    double processSample(double x) noexcept;
+
+    double getLowPass() const noexcept { return lowPass; }
+    double getBandPass() const noexcept { return bandPass; }
+    double getBandReject() const noexcept { return bandReject; }
+    double getHighPass() const noexcept { return highPass; }
+
+    // Defaults: fc 440 Hz, fs 44100 Hz, Q 1.
+    double damping = 0.5;
+    double g = 0.031354957919015346;
+    double h = 0.9686749025561621;
+    double twoRPlusG = 1.0313549579190153;
+    double lowPass = 0.0;
+    double bandPass = 0.0;
+    double bandReject = 0.0;
+    double highPass = 0.0;
+    double s1 = 0.0;
+    double s2 = 0.0;
+};
