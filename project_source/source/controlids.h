@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-namespace controlID {
+namespace controlID
+{
 enum ControlID : uint32_t
 {
     m_dInputGain_dB = 0,     // detector gain, dB

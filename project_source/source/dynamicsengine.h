@@ -22,8 +22,9 @@ public:
                    double ratioValue, double outputGainDb, double kneeWidth, int32_t processor, int32_t mode);
 
     // Replaces every setting; the detector's level is kept.
-    void setParameters(int32_t rate, double detectorGainDb, double threshold, double attackMs, double releaseMs,
-                       double ratioValue, double outputGainDb, double kneeWidth, int32_t processor, int32_t mode);
+    void setParameters(int32_t rate, double detectorGainDb, double threshold, double attackMs,
+                       double releaseMs, double ratioValue, double outputGainDb, double kneeWidth,
+                       int32_t processor, int32_t mode);
     double processSample(double x, double detectorInput) noexcept;
     // The gain computer alone: gain in dB for a detected level in dB.
     double computeGainDb(double levelDb) const noexcept;

@@ -41,9 +41,11 @@ public:
 protected:
     // One peak step on a non-negative input; returns the envelope.
     double step(double magnitude) noexcept;
+    // The dB value last computed by getLevelDb.
+    virtual double storedLevelDb() const { return envelopeDb; }
 };
 
-class EnvFollowerRMS : public EnvFollower
+class EnvFollowerRMS final : public EnvFollower
 {
 public:
     using EnvFollower::EnvFollower;
@@ -51,13 +53,13 @@ public:
     double processSample(double x) override;
     double getLevel() override { return rmsLevel; }
     double getLevelDb() override;
-    double getLevelDbDecimated() override;
 
     double rmsLevel = 0.0;
     double rmsDb = 0.0;
+
+protected:
+    double storedLevelDb() const override { return rmsDb; }
 };
 
 // Level in dB with the -96 dB floor.
 double levelToDb(double level) noexcept;
-// The same from a mean square: 10*log10(ms) == 20*log10(sqrt(ms)), without the square root.
-double meanSquareToDb(double meanSquare) noexcept;

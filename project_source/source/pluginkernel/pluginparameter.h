@@ -25,7 +25,8 @@ public:
     PluginParameter(int32_t id, std::string name, std::string units, ValueKind kind, double min, double max,
                     double defaultVal, Taper taper = Taper::Linear, uint32_t precision = 2);
     // String list from comma-separated text; the default string's index becomes the default value.
-    PluginParameter(int32_t id, std::string name, const std::string& commaText, const std::string& defaultString);
+    PluginParameter(int32_t id, std::string name, const std::string& commaText,
+                    const std::string& defaultString);
     // String list from a ready list.
     PluginParameter(int32_t id, std::string name, std::vector<std::string> strings,
                     const std::string& defaultString);
@@ -67,7 +68,10 @@ public:
     // One smoothing step toward smoothingTarget; true with the new value when it moved.
     bool advanceSmoothing(double& newValue) noexcept;
 
-    bool isSmoothable() const noexcept { return valueKind == ValueKind::Float || valueKind == ValueKind::Double; }
+    bool isSmoothable() const noexcept
+    {
+        return valueKind == ValueKind::Float || valueKind == ValueKind::Double;
+    }
 
     int32_t controlID = -1;
     std::string controlName = "ControlName";

@@ -54,7 +54,7 @@ enum ChannelFormat : int32_t
 // Channel count of a ChannelFormat value; 0 for an unlisted format.
 constexpr uint32_t channelCountOfFormat(int32_t format) noexcept
 {
-    constexpr uint32_t counts[] = {0, 1, 2, 3, 4, 4, 5, 6, 6, 7, 7,  7,  8,  8,
+    constexpr uint32_t counts[] = {0, 1, 2, 3,  4,  4,  5,  6, 6,  7,  7,  7,  8, 8,
                                    8, 9, 9, 10, 10, 11, 12, 0, 12, 13, 13, 14, 24};
     if (format < 0 || format > kChannelFormatLast)
         return 0;
