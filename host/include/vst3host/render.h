@@ -1,0 +1,76 @@
+#pragma once
+
+#include "audiofile.h"
+#include "module.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vst3host
+{
+
+struct RenderSettings
+{
+    std::optional<std::filesystem::path> sidechainPath;
+    std::vector<std::string> assignments; // "NAME=VALUE", applied in order after the program and the state
+    std::optional<int> program;           // index into the first program list
+    int blockFrames = 512;
+    std::optional<std::filesystem::path> stateIn;
+    std::optional<std::filesystem::path> stateOut;
+    // Called now and then with the fraction done (0..1).
+    std::function<void(double)> progress;
+};
+
+// Levels of one analysis window (RMS, dB with a -96 dB floor).
+struct LevelPoint
+{
+    double timeSeconds = 0.0;
+    double inputDb = -96.0;
+    double outputDb = -96.0;
+    // input level minus output level: positive when the output is quieter
+    double gainReductionDb = 0.0;
+};
+
+struct RenderReport
+{
+    double sampleRateHz = 0.0;
+    std::int64_t frames = 0;
+    double inputPeakDb = -96.0;
+    double inputRmsDb = -96.0;
+    double outputPeakDb = -96.0;
+    double outputRmsDb = -96.0;
+    double maxGainReductionDb = 0.0;
+    std::vector<LevelPoint> levels; // one per analysis window of about 10 ms
+};
+
+// Runs `input` (and the side chain, when given) through the module's audio effect class, as a host would:
+// stereo or mono main buses after the input's channel count, the side-chain bus after the side-chain file (a
+// missing side chain is silence), the state, program and assignments applied, then block by block. Returns
+// the output (as many channels as the main output bus) and fills `report`. Throws HostError.
+AudioData render(Module& module, const AudioData& input, const RenderSettings& settings,
+                 RenderReport& report);
+
+// Draws input level, output level and gain reduction over time into a PNG (cairo); throws HostError.
+void writeLevelPlot(const std::filesystem::path& path, const RenderReport& report, const std::string& title);
+
+struct BenchResult
+{
+    double sampleRateHz = 0.0;
+    std::int64_t frames = 0;
+    double nanosecondsPerFrame = 0.0;
+    double realTimeFactor = 0.0; // audio seconds processed per second of wall time
+};
+
+// The compressor benchmark configuration through the module's process: 48000 Hz, 512-frame blocks, +-0.5
+// uniform noise on both main inputs and a two-channel side chain, side-chain detection with its filter on
+// (500 Hz, Q 2), compressor on, threshold -20 dB, ratio 4, knee 10 dB, attack 5 ms, release 100 ms.
+BenchResult bench(Module& module, double seconds);
+
+// A deterministic plucked-string guitar phrase (Karplus-Strong), loud and soft notes, mono.
+AudioData synthesizeGuitarPhrase(double sampleRateHz);
+
+} // namespace vst3host
