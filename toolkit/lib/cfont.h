@@ -1,0 +1,71 @@
+// A font description: family, size in pixels and style. The stock fonts map to DejaVu Sans.
+#pragma once
+
+#include "vstguibase.h"
+
+#include <string>
+
+namespace VSTGUI
+{
+
+enum CTxtFace : int32_t
+{
+    kNormalFace = 0,
+    kBoldFace = 1 << 1,
+    kItalicFace = 1 << 2,
+    kUnderlineFace = 1 << 3,
+    kStrikethroughFace = 1 << 4,
+};
+
+enum CHoriTxtAlign
+{
+    kLeftText = 0,
+    kCenterText,
+    kRightText
+};
+
+class CFontDesc : public CBaseObject
+{
+public:
+    CFontDesc(std::string fontName = "DejaVu Sans", CCoord fontSize = 12., int32_t fontStyle = kNormalFace)
+        : name(std::move(fontName)), size(fontSize), style(fontStyle)
+    {
+    }
+    // Copies describe the same font; the reference count is not copied.
+    CFontDesc(const CFontDesc& other) : CBaseObject(), name(other.name), size(other.size), style(other.style)
+    {
+    }
+    CFontDesc& operator=(const CFontDesc& other)
+    {
+        name = other.name;
+        size = other.size;
+        style = other.style;
+        return *this;
+    }
+
+    const std::string& getName() const noexcept { return name; }
+    CCoord getSize() const noexcept { return size; }
+    int32_t getStyle() const noexcept { return style; }
+    void setName(std::string n) { name = std::move(n); }
+    void setSize(CCoord s) noexcept { size = s; }
+    void setStyle(int32_t s) noexcept { style = s; }
+
+private:
+    std::string name;
+    CCoord size;
+    int32_t style;
+};
+
+using CFontRef = CFontDesc*;
+
+// Stock fonts shared by the whole process; never released.
+CFontRef kSystemFont();
+CFontRef kNormalFontVeryBig();
+CFontRef kNormalFontBig();
+CFontRef kNormalFont();
+CFontRef kNormalFontSmall();
+CFontRef kNormalFontSmaller();
+CFontRef kNormalFontVerySmall();
+CFontRef kSymbolFont();
+
+} // namespace VSTGUI
