@@ -17,7 +17,7 @@ public:
     virtual void reset(double attackTimeMs, double releaseTimeMs, int32_t rate);
     virtual void setDefaults();
     virtual double processSample(double x);
-    virtual double getLevel() { return envelope; }
+    virtual double getLevel() const { return envelope; }
     virtual double getLevelDb();
     // The dB level refreshed once every dbInterval + 1 calls.
     virtual double getLevelDbDecimated();
@@ -51,7 +51,7 @@ public:
     using EnvFollower::EnvFollower;
 
     double processSample(double x) override;
-    double getLevel() override { return rmsLevel; }
+    double getLevel() const override { return rmsLevel; }
     double getLevelDb() override;
 
     double rmsLevel = 0.0;

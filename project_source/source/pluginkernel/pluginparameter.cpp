@@ -129,7 +129,9 @@ double PluginParameter::normalizedToActual(double normalized, bool applyTaper) c
 
 double PluginParameter::getControlValueNormalized() const noexcept
 {
-    const double v = getControlValue();
+    double v = getControlValue();
+    if (minValue <= maxValue)
+        v = std::clamp(v, minValue, maxValue);
     const double span = maxValue - minValue;
     const double lin = span != 0.0 ? (v - minValue) / span : 0.0;
     switch (taper)

@@ -1,0 +1,123 @@
+#include "dynamicsengine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+DynamicsEngine makeEngine(int32_t processor, double thresholdDb, double ratio, double kneeDb)
+{
+    return DynamicsEngine(48000, 0.0, thresholdDb, 1.0, 100.0, ratio, 0.0, kneeDb, processor, 0);
+}
+
+TEST(GainComputer, LevelToGainInEveryModeWithAndWithoutKnee)
+{
+    struct Case
+    {
+        int32_t processor;
+        double thresholdDb;
+        double ratio;
+        double kneeDb;
+        double levelDb;
+        double gainDb;
+    };
+    const Case cases[] = {
+        // Compressor, hard knee.
+        {kProcessorComp, -20, 4, 0, -8, -9.0},
+        {kProcessorComp, -20, 4, 0, -20, 0.0},
+        {kProcessorComp, -20, 4, 0, -30, 0.0},
+        {kProcessorComp, -20, 1, 0, 0, 0.0}, // ratio 1: no gain change at any level
+        // Compressor, soft knee from -25 to -15 dB.
+        {kProcessorComp, -20, 4, 10, -25, 0.0},
+        {kProcessorComp, -20, 4, 10, -20, 0.0},
+        {kProcessorComp, -20, 4, 10, -16, -2.7},
+        {kProcessorComp, -20, 4, 10, -15, -3.75}, // knee end: the hard-knee value
+        {kProcessorComp, -20, 4, 10, -10, -7.5},
+        // A knee reaching past 0 dBFS ends at 0 dBFS.
+        {kProcessorComp, -2, 2, 10, -1, -3.0 / 7.0},
+        // Limiter.
+        {kProcessorLimit, -10, 1, 0, -4, -6.0},
+        {kProcessorLimit, -10, 1, 0, -12, 0.0},
+        {kProcessorLimit, -10, 1, 4, -9, -0.75},
+        // Downward expander.
+        {kProcessorExpand, -40, 2, 0, -50, -5.0},
+        {kProcessorExpand, -40, 2, 0, -30, 0.0},
+        {kProcessorExpand, -40, 2, 10, -45, -2.5}, // knee start: the hard-knee value
+        {kProcessorExpand, -40, 2, 10, -42, -0.7},
+        {kProcessorExpand, -40, 2, 10, -35, 0.0},
+        // Gate: an expander with slope -1.
+        {kProcessorGate, -40, 1, 0, -60, -20.0},
+        {kProcessorGate, -40, 1, 0, -96, -56.0},
+        {kProcessorGate, -40, 1, 0, -39, 0.0},
+        {kProcessorGate, -40, 1, 10, -44, -3.6},
+    };
+    for (const Case& c : cases)
+    {
+        const DynamicsEngine engine = makeEngine(c.processor, c.thresholdDb, c.ratio, c.kneeDb);
+        EXPECT_NEAR(engine.computeGainDb(c.levelDb), c.gainDb, 1e-12)
+            << "processor " << c.processor << " T " << c.thresholdDb << " R " << c.ratio << " W " << c.kneeDb
+            << " level " << c.levelDb;
+    }
+}
+
+// Runs a steady detector signal long enough to settle and returns the engine.
+DynamicsEngine settle(int32_t processor, double thresholdDb, double ratio, double detectorAmplitude)
+{
+    DynamicsEngine engine = makeEngine(processor, thresholdDb, ratio, 0.0);
+    for (int i = 0; i < 48000; ++i)
+        engine.processSample(0.25, detectorAmplitude);
+    return engine;
+}
+
+TEST(DynamicsEngine, AppliesTheComputedGainAndTheOutputGainToTheAudio)
+{
+    // A constant 0.5 reads -6.02 dB RMS: 14 dB over a -20 dB threshold at 4:1 gives -10.5 dB.
+    DynamicsEngine engine = settle(kProcessorComp, -20.0, 4.0, 0.5);
+    const double levelDb = 20.0 * std::log10(0.5);
+    EXPECT_NEAR(engine.getGainDb(), -0.75 * (levelDb + 20.0), 1e-6);
+    EXPECT_NEAR(engine.getGain(), std::pow(10.0, engine.getGainDb() / 20.0), 1e-12);
+    EXPECT_NEAR(engine.getOutput(), 0.25 * engine.getGain(), 1e-12);
+
+    engine.setParameters(48000, 0.0, -20.0, 1.0, 100.0, 4.0, 6.0, 0.0, kProcessorComp, 0);
+    const double out = engine.processSample(0.25, 0.5);
+    EXPECT_NEAR(out, 0.25 * engine.getGain() * std::pow(10.0, 6.0 / 20.0), 1e-12);
+}
+
+TEST(DynamicsEngine, DetectorGainMovesOnlyTheDetectedLevel)
+{
+    DynamicsEngine engine(48000, 6.0, -20.0, 1.0, 100.0, 4.0, 0.0, 0.0, kProcessorComp, 0);
+    for (int i = 0; i < 48000; ++i)
+        engine.processSample(0.0, 0.25);
+    // 0.25 raised by 6 dB is read as about 0.5.
+    EXPECT_NEAR(engine.getDetector().getLevel(), 0.25 * std::pow(10.0, 0.3), 1e-9);
+    EXPECT_EQ(engine.getOutput(), 0.0);
+}
+
+TEST(DynamicsEngine, SilentDetectorReadsTheFloor)
+{
+    EXPECT_EQ(settle(kProcessorComp, -60.0, 20.0, 0.0).getGainDb(), 0.0);
+    EXPECT_EQ(settle(kProcessorLimit, -60.0, 1.0, 0.0).getGainDb(), 0.0);
+    EXPECT_NEAR(settle(kProcessorGate, -40.0, 1.0, 0.0).getGainDb(), -56.0, 1e-12);
+}
+
+TEST(DynamicsEngine, UnknownProcessorKeepsTheLastGain)
+{
+    DynamicsEngine engine = settle(kProcessorComp, -20.0, 4.0, 0.5);
+    const double last = engine.getGainDb();
+    engine.setParameters(48000, 0.0, -20.0, 1.0, 100.0, 4.0, 0.0, 0.0, 7, 0);
+    engine.processSample(0.25, 0.0);
+    EXPECT_EQ(engine.getGainDb(), last);
+}
+
+TEST(DynamicsEngine, SettingsChangesKeepTheDetectorLevel)
+{
+    DynamicsEngine engine = settle(kProcessorComp, -20.0, 4.0, 0.5);
+    const double level = engine.getDetector().getLevel();
+    engine.setParameters(44100, 3.0, -30.0, 10.0, 200.0, 8.0, 2.0, 6.0, kProcessorExpand, 1);
+    EXPECT_EQ(engine.getDetector().getLevel(), level);
+    EXPECT_EQ(engine.getDetector().analogMode, 1);
+}
+
+} // namespace

@@ -1,0 +1,373 @@
+#include "plugincore.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+
+constexpr double kSampleRate = 48000.0;
+constexpr uint32_t kBlockFrames = 512;
+
+// Drives a PluginCore as the shell does: reset with a sample rate, then blocks of constant channel levels.
+class CoreFixture : public ::testing::Test
+{
+protected:
+    CoreFixture()
+    {
+        ResetSettings settings{kSampleRate, 24};
+        core.reset(settings);
+    }
+
+    struct Layout
+    {
+        ChannelPairing pairing{2, 2};
+        uint32_t inChannels = 2;
+        uint32_t outChannels = 2;
+        uint32_t auxChannels = 0;
+    };
+
+    // Runs `blocks` blocks with every channel held at its level; returns the last output frame.
+    std::vector<float> run(int blocks, const Layout& layout, const std::vector<float>& inLevels,
+                           const std::vector<float>& auxLevels = {})
+    {
+        std::vector<std::vector<float>> in(layout.inChannels, std::vector<float>(kBlockFrames));
+        std::vector<std::vector<float>> out(layout.outChannels, std::vector<float>(kBlockFrames));
+        std::vector<std::vector<float>> aux(layout.auxChannels, std::vector<float>(kBlockFrames));
+        for (uint32_t c = 0; c < layout.inChannels; ++c)
+            std::fill(in[c].begin(), in[c].end(), inLevels[c]);
+        for (uint32_t c = 0; c < layout.auxChannels; ++c)
+            std::fill(aux[c].begin(), aux[c].end(), auxLevels[c]);
+        std::vector<float*> inPtr, outPtr, auxPtr;
+        for (auto& channel : in)
+            inPtr.push_back(channel.data());
+        for (auto& channel : out)
+            outPtr.push_back(channel.data());
+        for (auto& channel : aux)
+            auxPtr.push_back(channel.data());
+
+        for (int b = 0; b < blocks; ++b)
+        {
+            BlockInfo block;
+            block.inputs = inPtr.data();
+            block.outputs = outPtr.data();
+            block.auxInputs = auxPtr.empty() ? nullptr : auxPtr.data();
+            block.numInputChannels = layout.inChannels;
+            block.numOutputChannels = layout.outChannels;
+            block.numAuxInputChannels = layout.auxChannels;
+            block.numFrames = kBlockFrames;
+            block.channelPairing = layout.pairing;
+            block.hostTime = &time;
+            core.processBlock(block);
+        }
+        std::vector<float> last;
+        for (const auto& channel : out)
+            last.push_back(channel.back());
+        return last;
+    }
+
+    // Processes one block of the given mono samples and returns the output.
+    std::vector<float> runSamples(std::vector<float> samples)
+    {
+        std::vector<float> out(samples.size());
+        float* inPtr = samples.data();
+        float* outPtr = out.data();
+        BlockInfo block;
+        block.inputs = &inPtr;
+        block.outputs = &outPtr;
+        block.numInputChannels = 1;
+        block.numOutputChannels = 1;
+        block.numFrames = static_cast<uint32_t>(samples.size());
+        block.channelPairing = {1, 1};
+        block.hostTime = &time;
+        core.processBlock(block);
+        return out;
+    }
+
+    void set(uint32_t id, double value) { core.setParameterValue(id, value); }
+
+    void compressHard()
+    {
+        set(controlID::m_uCompOFFON, 1);
+        set(controlID::m_dThreshold, -40.0);
+        set(controlID::m_dRatio, 20.0);
+        set(controlID::m_dAttack_mSec, 1.0);
+        set(controlID::m_dRelease_mSec, 20.0);
+    }
+
+    // The gain the settled engine applies for a constant detector amplitude.
+    double settledGain(double detectorAmplitude) const
+    {
+        const double levelDb = 20.0 * std::log10(detectorAmplitude);
+        return std::pow(10.0, core.getEngine().computeGainDb(levelDb) / 20.0);
+    }
+
+    PluginCore core;
+    HostTimeInfo time;
+};
+
+TEST_F(CoreFixture, RegistersEighteenParametersInTableOrder)
+{
+    const uint32_t ids[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 39, 15, 131077};
+    const char* names[] = {"Det Gain",     "Threshold",  "Attack Time",      "Release Time",  "Ratio",
+                           "Output Gain",  "Knee Width", "Processor",        "Time Constant", "CompOFFON",
+                           "CriticalFreq", "Q",          "SC Filter Off/On", "Signal Source", "Input Channel",
+                           "VIEW",         "Comp",       "Scale GUI"};
+    ASSERT_EQ(core.getNumParameters(), kNumCompressorParameters);
+    for (uint32_t i = 0; i < kNumCompressorParameters; ++i)
+    {
+        EXPECT_EQ(static_cast<uint32_t>(core.getParameterByIndex(i)->controlID), ids[i]) << i;
+        EXPECT_EQ(core.getParameterByIndex(i)->controlName, names[i]) << i;
+    }
+    EXPECT_NE(core.findParameter(39), nullptr);
+    EXPECT_NE(core.findParameter(131077), nullptr);
+    EXPECT_EQ(core.findParameter(16), nullptr);
+    EXPECT_EQ(core.findParameter(131077)->getDisplayText(), "Normal");
+    EXPECT_FALSE(core.findParameter(131077)->hasBinding());
+
+    uint32_t position = 0;
+    EXPECT_EQ(core.findNextParameterOfKind(position, ValueKind::Meter)->controlName, "Comp");
+    EXPECT_EQ(core.findNextParameterOfKind(position, ValueKind::Meter), nullptr);
+    EXPECT_EQ(position, std::numeric_limits<uint32_t>::max());
+}
+
+TEST_F(CoreFixture, ParametersCarryTheirRangesTextsAndAttributes)
+{
+    struct Case
+    {
+        uint32_t id;
+        double min, max, defaultValue;
+        const char* text;
+        uint64_t attribute;
+    };
+    const Case cases[] = {
+        {0, -18, 18, 0, "0.00 dB", 0x80000000},
+        {1, -60, 0, 0, "0.00 dB", 0x80000000},
+        {2, 1, 300, 20, "20.00 mSec", 0x80000000},
+        {3, 20, 5000, 1000, "1000.00 mSec", 0x80000000},
+        {4, 1, 20, 1, "1.00 ", 0x80000000},
+        {5, 0, 20, 0, "0.00 dB", 0x80000000},
+        {6, 0, 20, 0, "0.00 dB", 0x80000000},
+        {7, 0, 3, 0, "COMP", 0x30000000},
+        {8, 0, 1, 0, "Digital", 0x30000000},
+        {9, 0, 1, 0, "SWITCH OFF", 0x40000001},
+        {10, 20, 1000, 500, "500.00 Hz", 0x80000000},
+        {11, 0.5, 10, 0.5, "0.50 ", 0x80000000},
+        {12, 0, 1, 0, "SWITCH OFF", 0x40000001},
+        {13, 0, 1, 0, "Internal", 0x30000000},
+        {14, 0, 1, 0, "Left", 0x30000000},
+        {39, 0, 3, 0, "Main", 0x30000000},
+        {15, 0, 1, 0, "0.00 Units", 0x08000000},
+    };
+    for (const Case& c : cases)
+    {
+        const PluginParameter* p = core.findParameter(c.id);
+        ASSERT_NE(p, nullptr) << c.id;
+        EXPECT_EQ(p->minValue, c.min) << c.id;
+        EXPECT_EQ(p->maxValue, c.max) << c.id;
+        EXPECT_EQ(p->defaultValue, c.defaultValue) << c.id;
+        EXPECT_EQ(p->getDisplayText(), c.text) << c.id;
+        ASSERT_NE(p->getAttribute(6), nullptr) << c.id;
+        EXPECT_EQ(p->getAttribute(6)->value, c.attribute) << c.id;
+        EXPECT_FALSE(p->useSmoothing) << c.id;
+        EXPECT_TRUE(p->hasBinding()) << c.id;
+    }
+    EXPECT_EQ(core.findParameter(131077)->getAttribute(6), nullptr);
+    core.setParameterValue(controlID::m_uProcessor, 2);
+    EXPECT_EQ(core.findParameter(controlID::m_uProcessor)->getDisplayText(), "EXPAND");
+}
+
+TEST_F(CoreFixture, DescriptorAndChannelCombinations)
+{
+    const PluginDescriptor& d = core.getDescriptor();
+    EXPECT_EQ(d.pluginName, "VornikV0010");
+    EXPECT_EQ(d.vendorName, "Ombrel");
+    EXPECT_TRUE(d.hasSidechain);
+    EXPECT_EQ(d.aaxProductCode, 0x6E347157u);
+    EXPECT_EQ(d.aaxVendorCode, 0x72626D4Fu); // "Ombr", lowest byte first
+    EXPECT_EQ(d.aaxEffectID, "aaxDeveloper.VornikV0010");
+    EXPECT_EQ(d.vst3ComponentID, "{4a1d93f2-6c07-4e58-b1a9-c2e5d7f08b16}");
+    EXPECT_EQ(d.ioCombinations, (std::vector<ChannelPairing>{{1, 1}, {1, 2}, {2, 2}}));
+    EXPECT_EQ(d.auxIOCombinations, (std::vector<ChannelPairing>{{1, 0}, {2, 0}}));
+    EXPECT_EQ(PluginBase::getChannelCount(d.auxIOCombinations[1].inputFormat), 2u);
+}
+
+TEST_F(CoreFixture, FactoryPresetHoldsEveryParameter)
+{
+    ASSERT_EQ(core.getPresetCount(), 1u);
+    const PresetInfo* preset = core.getPreset(0);
+    EXPECT_EQ(preset->presetName, "Factory Preset");
+    ASSERT_EQ(preset->presetParameters.size(), kNumCompressorParameters);
+    for (uint32_t i = 0; i < kNumCompressorParameters; ++i)
+    {
+        const PluginParameter* p = core.getParameterByIndex(i);
+        EXPECT_EQ(preset->presetParameters[i].controlID, static_cast<uint32_t>(p->controlID));
+        EXPECT_EQ(preset->presetParameters[i].value, p->defaultValue) << p->controlName;
+    }
+    EXPECT_EQ(preset->presetParameters.back().value, 3.0); // "Scale GUI" at "Normal"
+}
+
+TEST_F(CoreFixture, ResetHandsTheBoundDefaultsToTheDsp)
+{
+    const DynamicsEngine& engine = core.getEngine();
+    EXPECT_EQ(engine.thresholdDb, 0.0);
+    EXPECT_EQ(engine.ratio, 1.0);
+    EXPECT_EQ(engine.detectorGain, 1.0);
+    EXPECT_EQ(engine.getDetector().attackMs, 20.0);
+    EXPECT_EQ(engine.getDetector().releaseMs, 1000.0);
+    EXPECT_EQ(engine.sampleRate, 48000);
+    EXPECT_NEAR(core.getSideChainFilter().g, std::tan(std::numbers::pi * 500.0 / kSampleRate), 1e-9);
+    EXPECT_DOUBLE_EQ(core.getSideChainFilter().damping, 1.0);
+}
+
+struct RoutingCase
+{
+    const char* name;
+    ChannelPairing pairing;
+    uint32_t inChannels;
+    uint32_t outChannels;
+    uint32_t auxChannels;
+    int inputChannel;
+    int sideChain;
+    float expectedInput;    // the sample that is processed; 0 where the outputs stay silent
+    float expectedDetector; // what the detector hears
+};
+
+class CoreRouting : public CoreFixture, public ::testing::WithParamInterface<RoutingCase>
+{
+};
+
+TEST_P(CoreRouting, ProcessesTheChosenChannelWithTheChosenDetector)
+{
+    const RoutingCase& c = GetParam();
+    compressHard();
+    set(controlID::m_uInputChannel, c.inputChannel);
+    set(controlID::m_uSCInternal, c.sideChain);
+    const std::vector<float> out =
+        run(40, {c.pairing, c.inChannels, c.outChannels, c.auxChannels}, {0.1f, 0.2f}, {0.5f, 0.05f});
+    const float expected = c.expectedInput == 0.0f
+                               ? 0.0f
+                               : static_cast<float>(c.expectedInput * settledGain(c.expectedDetector));
+    for (const float sample : out)
+        EXPECT_NEAR(sample, expected, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, CoreRouting,
+    ::testing::Values(RoutingCase{"Mono", {1, 1}, 1, 1, 0, 0, 0, 0.1f, 0.1f},
+                      RoutingCase{"MonoToStereo", {1, 2}, 1, 2, 0, 0, 0, 0.1f, 0.1f},
+                      RoutingCase{"StereoLeft", {2, 2}, 2, 2, 0, 0, 0, 0.1f, 0.1f},
+                      RoutingCase{"StereoRight", {2, 2}, 2, 2, 0, 1, 0, 0.2f, 0.2f},
+                      RoutingCase{"StereoIntoMonoIsSilent", {2, 1}, 2, 1, 0, 0, 0, 0.0f, 0.0f},
+                      RoutingCase{"SideChainSelectedButAbsent", {2, 2}, 2, 2, 0, 1, 1, 0.2f, 0.2f},
+                      RoutingCase{"SideChainPresentButInternal", {2, 2}, 2, 2, 2, 0, 0, 0.1f, 0.1f},
+                      RoutingCase{"SideChainOneChannelRight", {2, 2}, 2, 2, 1, 1, 1, 0.2f, 0.5f},
+                      RoutingCase{"SideChainTwoChannelsRight", {2, 2}, 2, 2, 2, 1, 1, 0.2f, 0.05f},
+                      RoutingCase{"SideChainTwoChannelsLeft", {2, 2}, 2, 2, 2, 0, 1, 0.1f, 0.5f},
+                      RoutingCase{"SideChainTwoChannelsMonoInput", {1, 1}, 1, 1, 2, 1, 1, 0.1f, 0.5f}),
+    [](const ::testing::TestParamInfo<RoutingCase>& param) { return std::string(param.param.name); });
+
+TEST_F(CoreFixture, SideChainFilterFeedsTheBandToTheDetector)
+{
+    compressHard();
+    set(controlID::m_uSCInternal, 1);
+    set(controlID::m_uSCFilterOffOn, 1);
+    // A constant side chain lies outside every band: the filtered detector hears (almost) nothing.
+    const std::vector<float> out = run(40, {{2, 2}, 2, 2, 2}, {0.1f, 0.2f}, {0.5f, 0.5f});
+    EXPECT_NEAR(out[0], 0.1f, 1e-6f);
+    EXPECT_NEAR(out[1], 0.1f, 1e-6f);
+}
+
+TEST_F(CoreFixture, ChangesReachTheDspByTheFourthBlockWhateverThePhase)
+{
+    for (int phase = 0; phase < 4; ++phase)
+    {
+        set(controlID::m_uCompOFFON, 1);
+        set(controlID::m_dRatio, 4.0);
+        set(controlID::m_dThreshold, 0.0);
+        set(controlID::m_dAttack_mSec, 1.0);
+        run(8 + phase, {{1, 1}, 1, 1, 0}, {0.5f});
+        const float before = run(1, {{1, 1}, 1, 1, 0}, {0.5f})[0];
+        EXPECT_FLOAT_EQ(before, 0.5f) << phase;
+
+        set(controlID::m_dThreshold, -30.0);
+        std::vector<float> outs;
+        for (int b = 0; b < 4; ++b)
+            outs.push_back(run(1, {{1, 1}, 1, 1, 0}, {0.5f})[0]);
+        EXPECT_LT(outs[3], 0.25f) << phase;
+        EXPECT_EQ(core.getEngine().thresholdDb, -30.0) << phase;
+    }
+}
+
+TEST_F(CoreFixture, RetunesTheSideChainFilterWhenFrequencyOrQChange)
+{
+    set(controlID::m_dCriticalFreq_Hz, 100.0);
+    set(controlID::m_dQ, 5.0);
+    run(4, {{2, 2}, 2, 2, 0}, {0.0f, 0.0f});
+    EXPECT_NEAR(core.getSideChainFilter().g, std::tan(std::numbers::pi * 100.0 / kSampleRate), 1e-9);
+    EXPECT_DOUBLE_EQ(core.getSideChainFilter().damping, 0.1);
+}
+
+TEST_F(CoreFixture, MeterReadsGainReductionAndFreezesWhenSwitchedOff)
+{
+    // Off since construction: the meter has never been written.
+    run(8, {{1, 1}, 1, 1, 0}, {0.5f});
+    EXPECT_EQ(core.getParameterValue(controlID::m_dMeterComp), 0.0);
+
+    // On with no gain change (the factory settings) reads 0.84.
+    set(controlID::m_uCompOFFON, 1);
+    run(8, {{1, 1}, 1, 1, 0}, {0.5f});
+    EXPECT_FLOAT_EQ(static_cast<float>(core.getParameterValue(controlID::m_dMeterComp)), 0.84f);
+
+    // 0.5 reads -6.02 dB; a limiter at -12 dB pulls it down by 5.98 dB.
+    set(controlID::m_uProcessor, kProcessorLimit);
+    set(controlID::m_dThreshold, -12.0);
+    set(controlID::m_dAttack_mSec, 1.0);
+    run(40, {{1, 1}, 1, 1, 0}, {0.5f});
+    const double gainDb = core.getEngine().getGainDb();
+    EXPECT_NEAR(gainDb, -12.0 - 20.0 * std::log10(0.5), 1e-6);
+    const double meter = core.getParameterValue(controlID::m_dMeterComp);
+    EXPECT_FLOAT_EQ(static_cast<float>(meter), PluginCore::meterValueForGainDb(gainDb));
+    EXPECT_NEAR(meter, 0.84 + 0.05 * gainDb, 1e-6);
+
+    // Switched off (in effect after the next sync): the input passes untouched and the meter freezes.
+    set(controlID::m_uCompOFFON, 0);
+    run(4, {{1, 1}, 1, 1, 0}, {0.5f});
+    const double frozen = core.getParameterValue(controlID::m_dMeterComp);
+    EXPECT_FLOAT_EQ(static_cast<float>(frozen), static_cast<float>(meter));
+    const std::vector<float> out = run(8, {{1, 2}, 1, 2, 0}, {0.03f});
+    EXPECT_EQ(out[0], 0.03f);
+    EXPECT_EQ(out[1], 0.03f);
+    EXPECT_EQ(core.getParameterValue(controlID::m_dMeterComp), frozen);
+}
+
+TEST_F(CoreFixture, RecoversFromANonFiniteSampleWithinTheReleaseTime)
+{
+    compressHard(); // release 20 ms
+    const std::size_t n = 9600;
+    std::vector<float> steady(n, 0.5f);
+    for (int i = 0; i < 4; ++i)
+        runSamples(steady);
+    const double steadyGainDb = core.getEngine().getGainDb();
+    ASSERT_LT(steadyGainDb, -20.0);
+
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        std::vector<float> samples(n, 0.5f);
+        samples[100] = bad;
+        const std::vector<float> out = runSamples(samples);
+        for (std::size_t i = 101; i < n; ++i)
+            ASSERT_TRUE(std::isfinite(out[i])) << i;
+        // 20 ms at 48 kHz is 960 samples after the bad one.
+        std::vector<float> tail(out.begin() + 101 + 960, out.end());
+        for (const float sample : tail)
+            EXPECT_NEAR(sample, 0.5 * std::pow(10.0, steadyGainDb / 20.0), 1e-4);
+        EXPECT_NEAR(core.getEngine().getGainDb(), steadyGainDb, 1e-6);
+    }
+}
+
+} // namespace
