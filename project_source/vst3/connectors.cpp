@@ -1,0 +1,132 @@
+#include "connectors.h"
+
+#include "vst3plugin.h"
+
+namespace Steinberg::Vst::Tessel
+{
+
+void CustomViewController::refreshView()
+{
+    if (view)
+        view->refreshView();
+}
+
+void CustomViewController::pushValue(double value)
+{
+    if (view)
+        view->pushValue(value);
+}
+
+void CustomViewController::receiveMessage(const ViewMessage* message)
+{
+    if (view)
+        view->receiveMessage(message);
+}
+
+bool GUIPluginConnector::send(uint32_t code, void* data, std::string text)
+{
+    if (!kernel)
+        return false;
+    KernelMessage message;
+    message.code = code;
+    message.data = data;
+    message.text = std::move(text);
+    return kernel->handleMessage(message);
+}
+
+bool GUIPluginConnector::attach(ControllerMap& controllers, std::string name, ICustomView* view,
+                                uint32_t code)
+{
+    // A name keeps its controller for the connector's lifetime; a later view under the name re-points it.
+    auto& controller = controllers[name];
+    if (controller)
+        controller->setView(view);
+    else
+        controller = std::make_unique<CustomViewController>(view);
+    return send(code, controller.get(), std::move(name));
+}
+
+bool GUIPluginConnector::detach(ControllerMap& controllers, ICustomView* view, uint32_t code)
+{
+    for (auto& [name, controller] : controllers)
+        if (controller->getView() == view)
+        {
+            controller->setView(nullptr);
+            return send(code, controller.get());
+        }
+    return false;
+}
+
+bool GUIPluginConnector::attachCustomView(std::string name, ICustomView* view)
+{
+    return attach(customViews, std::move(name), view, kGuiRegisterCustomView);
+}
+
+bool GUIPluginConnector::detachCustomView(ICustomView* view)
+{
+    return detach(customViews, view, kGuiUnregisterCustomView);
+}
+
+bool GUIPluginConnector::attachSubController(std::string name, ICustomView* view)
+{
+    return attach(subControllers, std::move(name), view, kGuiRegisterSubController);
+}
+
+bool GUIPluginConnector::detachSubController(ICustomView* view)
+{
+    return detach(subControllers, view, kGuiUnregisterSubController);
+}
+
+bool GUIPluginConnector::notifyGuiOpened()
+{
+    return send(kGuiDidOpen);
+}
+
+bool GUIPluginConnector::notifyGuiTimer()
+{
+    return send(kGuiTimerPing);
+}
+
+bool GUIPluginConnector::notifyGuiClosing()
+{
+    if (!kernel)
+        return false;
+    for (auto* controllers : {&customViews, &subControllers})
+        for (auto& [name, controller] : *controllers)
+            controller->setView(nullptr);
+    return send(kGuiWillClose);
+}
+
+void GUIPluginConnector::reportParameterChange(uint32_t controlID, double actual, double normalized)
+{
+    if (kernel)
+        kernel->onGuiParameterChange(controlID, actual);
+    if (!shell)
+        return;
+    // One edit per change, without begin/end around it.
+    shell->setParamNormalized(controlID, normalized);
+    shell->performEdit(controlID, normalized);
+}
+
+double GUIPluginConnector::getParameterNormalized(uint32_t controlID)
+{
+    const Parameter* parameter = shell ? shell->getParameterObject(controlID) : nullptr;
+    return parameter ? parameter->getNormalized() : 0.0;
+}
+
+double GUIPluginConnector::getParameterActual(uint32_t controlID)
+{
+    const Parameter* parameter = shell ? shell->getParameterObject(controlID) : nullptr;
+    return parameter ? parameter->toPlain(parameter->getNormalized()) : 0.0;
+}
+
+void PluginHostConnector::postHostMessage(const HostMessage& message)
+{
+    if (!shell || message.code != kHostGuiParameterUpdate)
+        return;
+    for (const HostParameterUpdate& update : message.parameterUpdates)
+        shell->setParamNormalized(update.controlID,
+                                  shell->plainParamToNormalized(update.controlID, update.actualValue));
+}
+
+} // namespace Steinberg::Vst::Tessel

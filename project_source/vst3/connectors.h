@@ -1,0 +1,79 @@
+// The shell's connectors: GUIPluginConnector (GUI to kernel and host), PluginHostConnector (kernel to host)
+// and CustomViewController, the stable handle the kernel keeps for a custom view that comes and goes with
+// the editor. All of them live from the shell's initialize to its terminate and run on the UI thread.
+#pragma once
+
+#include "guiconnectors.h"
+#include "pluginbase.h"
+#include "pluginstructures.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Steinberg::Vst::Tessel
+{
+
+class VST3Plugin;
+
+// Passes every call on to its view while one is attached.
+class CustomViewController final : public ICustomView
+{
+public:
+    explicit CustomViewController(ICustomView* target) noexcept : view(target) {}
+
+    void refreshView() override;
+    void pushValue(double value) override;
+    void receiveMessage(const ViewMessage* message) override;
+
+    ICustomView* getView() const noexcept { return view; }
+    void setView(ICustomView* newView) noexcept { view = newView; }
+
+private:
+    ICustomView* view = nullptr;
+};
+
+class GUIPluginConnector final : public IGUIPluginConnector
+{
+public:
+    // Neither pointer is owned; either may be null.
+    GUIPluginConnector(PluginBase* owner, VST3Plugin* plugin) noexcept : kernel(owner), shell(plugin) {}
+
+    bool attachCustomView(std::string name, ICustomView* view) override;
+    bool detachCustomView(ICustomView* view) override;
+    bool notifyGuiOpened() override;
+    bool notifyGuiClosing() override;
+    bool notifyGuiTimer() override;
+    bool attachSubController(std::string name, ICustomView* view) override;
+    bool detachSubController(ICustomView* view) override;
+    void reportParameterChange(uint32_t controlID, double actual, double normalized) override;
+    double getParameterNormalized(uint32_t controlID) override;
+    double getParameterActual(uint32_t controlID) override;
+
+private:
+    using ControllerMap = std::map<std::string, std::unique_ptr<CustomViewController>>;
+
+    bool attach(ControllerMap& controllers, std::string name, ICustomView* view, uint32_t code);
+    bool detach(ControllerMap& controllers, ICustomView* view, uint32_t code);
+    bool send(uint32_t code, void* data = nullptr, std::string text = {});
+
+    PluginBase* kernel = nullptr;
+    VST3Plugin* shell = nullptr;
+    ControllerMap customViews;
+    ControllerMap subControllers;
+};
+
+class PluginHostConnector final : public IPluginHostConnector
+{
+public:
+    explicit PluginHostConnector(VST3Plugin* plugin) noexcept : shell(plugin) {}
+    virtual ~PluginHostConnector() = default;
+
+    // Acts on parameter updates only: each moves the host parameter and the kernel, without telling the host.
+    void postHostMessage(const HostMessage& message) override;
+
+private:
+    VST3Plugin* shell = nullptr;
+};
+
+} // namespace Steinberg::Vst::Tessel

@@ -1,0 +1,14 @@
+// Process-wide start and end of the module, counted: the platform entry points (ModuleEntry and
+// ModuleExit on Linux) call these, and only the first entry and the last exit run the hooks.
+#pragma once
+
+namespace Steinberg
+{
+
+// Counts one more entry; the first runs the start-up hook and answers its result.
+bool enterModule() noexcept;
+// Counts one entry less; the last runs the shut-down hook and answers its result. An exit without a
+// matching entry answers false.
+bool exitModule() noexcept;
+
+} // namespace Steinberg

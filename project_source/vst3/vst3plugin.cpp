@@ -1,0 +1,625 @@
+#include "vst3plugin.h"
+
+#include "customparameters.h"
+#include "speakerformats.h"
+
+#include "base/source/fstreamer.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+#include "pluginterfaces/vst/vstspeaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+namespace Steinberg::Vst::Tessel
+{
+namespace
+{
+
+// The kernel's 8-bit ASCII texts as host text, cut to the SDK's 128-character fields.
+std::u16string widen(const std::string& text)
+{
+    std::u16string wide;
+    for (const char c : text.substr(0, 127))
+        wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    return wide;
+}
+
+// Normalised values from the host are kept inside 0..1; NaN becomes 0.
+constexpr double clampNormalized(double value) noexcept
+{
+    return value > 1.0 ? 1.0 : (value >= 0.0 ? value : 0.0);
+}
+
+// Denormal arithmetic costs the DSP dearly on x86; the host's mode is restored on return.
+class ScopedFlushToZero
+{
+public:
+#if defined(__SSE__)
+    ScopedFlushToZero() noexcept : saved(_mm_getcsr())
+    {
+        _mm_setcsr(saved | kFlushToZero | kDenormalsAreZero);
+    }
+    ~ScopedFlushToZero()
+    {
+        _mm_setcsr(saved);
+    }
+
+private:
+    static constexpr unsigned kFlushToZero = 0x8000;
+    static constexpr unsigned kDenormalsAreZero = 0x0040;
+    unsigned saved;
+#endif
+};
+
+} // namespace
+
+VST3Plugin::VST3Plugin() = default;
+
+// The kernel and the connectors go in terminate; a host that skips it still gets them freed here.
+VST3Plugin::~VST3Plugin() = default;
+
+FUnknown* VST3Plugin::createInstance(void* /*context*/) noexcept
+{
+    auto* plugin = new (std::nothrow) VST3Plugin();
+    return plugin ? static_cast<IAudioProcessor*>(plugin) : nullptr;
+}
+
+tresult PLUGIN_API VST3Plugin::queryInterface(const TUID iid, void** obj)
+{
+    QUERY_INTERFACE(iid, obj, IMidiMapping::iid, IMidiMapping)
+    QUERY_INTERFACE(iid, obj, IUnitInfo::iid, IUnitInfo)
+    return SingleComponentEffect::queryInterface(iid, obj);
+}
+
+tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
+{
+    // A second initialize without terminate would leave a second kernel behind the host's back.
+    if (kernel)
+        return kResultFalse;
+
+    updateQueues.clear();
+    bypassed = false;
+    sidechainEnabled = false;
+    sampleAccurateAutomation = false;
+    sampleAccurateGranularity = 1;
+
+    try
+    {
+        kernel = std::make_unique<PluginCore>();
+        guiConnector = std::make_unique<GUIPluginConnector>(kernel.get(), this);
+        hostConnector = std::make_unique<PluginHostConnector>(this);
+        midiQueue = std::make_unique<VSTMIDIEventQueue>(kernel.get());
+    }
+    catch (const std::bad_alloc&)
+    {
+        kernel.reset();
+        guiConnector.reset();
+        hostConnector.reset();
+        return kResultFalse;
+    }
+    kernel->setHostConnector(hostConnector.get());
+    InitializeInfo kernelInfo;
+    kernel->initialize(kernelInfo);
+
+    const PluginDescriptor& descriptor = kernel->getDescriptor();
+    latencySamples = descriptor.latencySamples;
+    sidechainEnabled = descriptor.hasSidechain;
+    sampleAccurateAutomation = descriptor.sampleAccurateAutomation;
+    sampleAccurateGranularity = descriptor.sampleAccurateGranularity;
+
+    const tresult result = SingleComponentEffect::initialize(context);
+    if (result != kResultOk)
+        return result;
+
+    removeAudioBusses();
+    addAudioInput(u"Stereo Input", SpeakerArr::kStereo);
+    addAudioOutput(u"Stereo Output", SpeakerArr::kStereo);
+    if (sidechainEnabled)
+        addAudioInput(u"AuxInput", SpeakerArr::kStereo, kAux);
+    addEventInput(u"Event Input", 16);
+
+    const uint32_t count = kernel->getNumParameters();
+    if (sampleAccurateAutomation)
+        updateQueues.resize(count);
+    for (uint32_t index = 0; index < count; ++index)
+    {
+        const PluginParameter* parameter = kernel->getParameterByIndex(index);
+        if (!parameter)
+            continue;
+        if (sampleAccurateAutomation)
+            updateQueues[index] = std::make_unique<VSTParamUpdateQueue>(
+                static_cast<uint32_t>(parameter->controlID), &sampleAccurateGranularity);
+        addHostParameter(*parameter);
+    }
+
+    parameters.addParameter(new RangeParameter(u"Bypass", kBypassParamId, u"", 0.0, 1.0, 0.0, 0,
+                                               ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass,
+                                               kRootUnitId));
+    addUnitsAndPrograms();
+    return result;
+}
+
+void VST3Plugin::addHostParameter(const PluginParameter& source)
+{
+    const auto id = static_cast<ParamID>(source.controlID);
+    const std::u16string title = widen(source.controlName);
+    switch (source.valueKind)
+    {
+    case ValueKind::Meter:
+    case ValueKind::Unbound:
+    {
+        auto* meter = new PeakParameter(ParameterInfo::kIsReadOnly, id, title.c_str());
+        meter->setNormalized(0.0);
+        parameters.addParameter(meter);
+        return;
+    }
+    case ValueKind::StringList:
+    {
+        auto* list = new StringListParameter(
+            title.c_str(), id, nullptr, ParameterInfo::kCanAutomate | ParameterInfo::kIsList, kRootUnitId);
+        for (const std::string& entry : source.stringList)
+            list->appendString(widen(entry).c_str());
+        parameters.addParameter(list);
+        return;
+    }
+    default:
+        break;
+    }
+
+    const std::u16string unitText = widen(source.controlUnits);
+    const auto flags = static_cast<int32>(ParameterInfo::kCanAutomate);
+    Parameter* parameter = nullptr;
+    switch (source.taper)
+    {
+    case Taper::Log:
+        parameter = new LogParameter(title.c_str(), id, unitText.c_str(), source.minValue, source.maxValue,
+                                     source.defaultValue, 0, flags, kRootUnitId);
+        break;
+    case Taper::AntiLog:
+        parameter = new AntiLogParameter(title.c_str(), id, unitText.c_str(), source.minValue,
+                                         source.maxValue, source.defaultValue, 0, flags, kRootUnitId);
+        break;
+    case Taper::VoltOctave:
+        parameter = new VoltOctaveParameter(title.c_str(), id, unitText.c_str(), source.minValue,
+                                            source.maxValue, source.defaultValue, 0, flags, kRootUnitId);
+        break;
+    default:
+        parameter = new RangeParameter(title.c_str(), id, unitText.c_str(), source.minValue, source.maxValue,
+                                       source.defaultValue, 0, flags, kRootUnitId);
+        break;
+    }
+    parameter->setPrecision(source.valueKind == ValueKind::Int ? 0
+                                                               : static_cast<int32>(source.displayPrecision));
+    parameters.addParameter(parameter);
+}
+
+void VST3Plugin::addUnitsAndPrograms()
+{
+    const uint32_t presetCount = kernel->getPresetCount();
+    if (presetCount == 0)
+    {
+        addUnit(new Unit(u"Root", kRootUnitId, kNoParentUnitId, kNoProgramListId));
+        return;
+    }
+    addUnit(new Unit(u"Root", kRootUnitId, kNoParentUnitId, static_cast<ProgramListID>(kPresetListId)));
+    auto* list = new ProgramList(u"Factory Presets", static_cast<ProgramListID>(kPresetListId), kRootUnitId);
+    for (uint32_t index = 0; index < presetCount; ++index)
+        list->addProgram(widen(kernel->getPresetName(index)).c_str());
+    // Registers the list under its id and makes this object a dependent, so renames reach update.
+    addProgramList(list);
+    parameters.addParameter(list->getParameter());
+}
+
+tresult PLUGIN_API VST3Plugin::terminate()
+{
+    updateQueues.clear();
+    kernel.reset();
+    guiConnector.reset();
+    midiQueue.reset();
+    hostConnector.reset();
+    return SingleComponentEffect::terminate();
+}
+
+IPlugView* PLUGIN_API VST3Plugin::createView(FIDString /*name*/)
+{
+    // The module has no editor view yet; hosts take null as "no editor" and show their generic one.
+    return nullptr;
+}
+
+tresult PLUGIN_API VST3Plugin::getMidiControllerAssignment(int32 /*busIndex*/, int16 /*channel*/,
+                                                           CtrlNumber /*midiControllerNumber*/,
+                                                           ParamID& /*id*/)
+{
+    return kResultFalse;
+}
+
+uint32 PLUGIN_API VST3Plugin::getTailSamples()
+{
+    if (!kernel)
+        return 0;
+    const PluginDescriptor& descriptor = kernel->getDescriptor();
+    if (descriptor.infiniteTail)
+        return kInfiniteTail;
+    return static_cast<uint32>(descriptor.tailTimeMs * 0.001 * processSetup.sampleRate);
+}
+
+void VST3Plugin::resetKernel() noexcept
+{
+    ResetSettings settings;
+    settings.sampleRate = processSetup.sampleRate;
+    settings.bitDepth = static_cast<uint32_t>(processSetup.symbolicSampleSize);
+    kernel->reset(settings);
+}
+
+tresult PLUGIN_API VST3Plugin::setupProcessing(ProcessSetup& setup)
+{
+    // The kernel learns the new rate on activation; here it restarts with the setup held so far.
+    if (kernel)
+        resetKernel();
+    return SingleComponentEffect::setupProcessing(setup);
+}
+
+tresult PLUGIN_API VST3Plugin::setActive(TBool state)
+{
+    if (state && kernel)
+        resetKernel();
+    return kResultOk;
+}
+
+void VST3Plugin::rebuildAudioBusses(SpeakerArrangement input, SpeakerArrangement output,
+                                    SpeakerArrangement sidechain)
+{
+    removeAudioBusses();
+    addAudioInput(
+        widen(std::string(SpeakerArr::getSpeakerArrangementString(input, false)) + " Input").c_str(), input);
+    addAudioOutput(
+        widen(std::string(SpeakerArr::getSpeakerArrangementString(output, false)) + " Output").c_str(),
+        output);
+    if (sidechainEnabled)
+        addAudioInput(u"AuxInput", sidechain, kAux);
+}
+
+tresult PLUGIN_API VST3Plugin::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                                  SpeakerArrangement* outputs, int32 numOuts)
+{
+    if (!kernel || (numIns > 0 && !inputs) || (numOuts > 0 && !outputs))
+        return kResultFalse;
+
+    const auto inputAccepted = [this](SpeakerArrangement arrangement)
+    { return kernel->supportsInputFormat(channelFormatOf(arrangement)); };
+    const auto outputAccepted = [this](SpeakerArrangement arrangement)
+    { return kernel->supportsOutputFormat(channelFormatOf(arrangement)); };
+
+    if (numOuts == 1 && (numIns == 1 || numIns == 2))
+    {
+        // Hosts pass every bus, so with the side chain a main input arrives with a mono or stereo second one.
+        const bool sidechainAccepted =
+            numIns == 1 ||
+            (sidechainEnabled && (inputs[1] == SpeakerArr::kMono || inputs[1] == SpeakerArr::kStereo));
+        if (!inputAccepted(inputs[0]) || !outputAccepted(outputs[0]) || !sidechainAccepted)
+            return kResultFalse;
+        rebuildAudioBusses(inputs[0], outputs[0], numIns == 2 ? inputs[1] : SpeakerArr::kStereo);
+        return kResultTrue;
+    }
+    if (numIns == 0 && numOuts == 1)
+    {
+        if (!outputAccepted(outputs[0]))
+            return kResultFalse;
+        removeAudioBusses();
+        addAudioOutput(
+            widen(std::string(SpeakerArr::getSpeakerArrangementString(outputs[0], false)) + " Output")
+                .c_str(),
+            outputs[0]);
+        if (sidechainEnabled)
+            addAudioInput(u"AuxInput", SpeakerArr::kStereo, kAux);
+        return kResultTrue;
+    }
+
+    removeAudioBusses();
+    addAudioInput(u"Stereo In", SpeakerArr::kStereo);
+    addAudioOutput(u"Stereo Out", SpeakerArr::kStereo);
+    if (sidechainEnabled)
+        addAudioInput(u"AuxInput", SpeakerArr::kStereo, kAux);
+    return kResultFalse;
+}
+
+// ---- audio path -----------------------------------------------------------------------------------------
+
+void VST3Plugin::applyParameterChanges(IParameterChanges* changes, int32 numSamples) noexcept
+{
+    if (!changes)
+        return;
+    const int32 count = changes->getParameterCount();
+    for (int32 index = 0; index < count; ++index)
+    {
+        IParamValueQueue* queue = changes->getParameterData(index);
+        if (!queue)
+            continue;
+        const int32 points = queue->getPointCount();
+        if (points <= 0)
+            continue;
+        int32 offset = 0;
+        ParamValue value = 0.0;
+        if (queue->getPoint(points - 1, offset, value) != kResultOk)
+            continue;
+        value = clampNormalized(value);
+
+        const ParamID id = queue->getParameterId();
+        if (PluginParameter* parameter = kernel->findParameter(id))
+        {
+            if (!sampleAccurateAutomation)
+            {
+                // One value per block, the block's last; the kernel's smoothing makes the transition.
+                parameter->setControlValue(static_cast<float>(parameter->normalizedToActual(value, true)),
+                                           false);
+                continue;
+            }
+            for (const auto& updateQueue : updateQueues)
+                if (updateQueue && updateQueue->parameterId() == id)
+                {
+                    updateQueue->startBlock(queue, numSamples);
+                    parameter->updateQueue = updateQueue.get();
+                    break;
+                }
+        }
+        else if (id == kBypassParamId)
+            bypassed = value > 0.5;
+    }
+}
+
+void VST3Plugin::copyBypassed(const ProcessData& data, uint32_t numInputChannels,
+                              uint32_t numOutputChannels) noexcept
+{
+    const auto samples = static_cast<size_t>(std::max(data.numSamples, 0));
+    float** in = data.inputs[0].channelBuffers32;
+    float** out = data.outputs[0].channelBuffers32;
+    for (uint32_t channel = 0; channel < numOutputChannels; ++channel)
+    {
+        float* destination = out[channel];
+        if (numInputChannels == 0)
+        {
+            std::fill_n(destination, samples, 0.0f);
+            continue;
+        }
+        // A mono input feeds every output, as the processed path does, so no output keeps stale samples.
+        const float* source = in[std::min(channel, numInputChannels - 1)];
+        if (source != destination)
+            std::memmove(destination, source, samples * sizeof(float));
+    }
+}
+
+void VST3Plugin::reportMeters(IParameterChanges* outputChanges) noexcept
+{
+    if (!outputChanges)
+        return;
+    const bool bypassMode = isBypassed();
+    uint32_t position = 0;
+    int32 pointsAdded = 0;
+    while (const PluginParameter* meter = kernel->findNextParameterOfKind(position, ValueKind::Meter))
+    {
+        int32 queueIndex = 0;
+        IParamValueQueue* queue =
+            outputChanges->addParameterData(static_cast<ParamID>(meter->controlID), queueIndex);
+        if (!queue)
+            continue;
+        const double value = bypassMode ? 0.0 : clampNormalized(meter->getControlValue());
+        int32 pointIndex = 0;
+        queue->addPoint(pointsAdded++, value, pointIndex);
+    }
+}
+
+tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
+{
+    if (!kernel)
+        return kResultFalse;
+    const ScopedFlushToZero flushToZero;
+
+    applyParameterChanges(data.inputParameterChanges, data.numSamples);
+    if (!data.inputs || !data.outputs || data.numInputs < 1 || data.numOutputs < 1)
+        return kResultOk;
+    const AudioBus* inputBus = audioBusAt(audioInputs, 0);
+    const AudioBus* outputBus = audioBusAt(audioOutputs, 0);
+    if (!inputBus || !outputBus)
+        return kResultOk;
+
+    // The bus arrangements give the channel counts; a host that hands over fewer buffers (or none, when it
+    // only flushes parameters) caps them, so the kernel never reads past what it was given.
+    const auto usableChannels = [](const AudioBusBuffers& buffers, SpeakerArrangement arrangement)
+    {
+        if (!buffers.channelBuffers32 || buffers.numChannels <= 0)
+            return 0u;
+        const auto declared = static_cast<uint32_t>(SpeakerArr::getChannelCount(arrangement));
+        return std::min(
+            {declared, static_cast<uint32_t>(buffers.numChannels), PluginBase::kMaxFrameChannels});
+    };
+
+    BlockInfo block;
+    block.inputs = data.inputs[0].channelBuffers32;
+    block.outputs = data.outputs[0].channelBuffers32;
+    block.numInputChannels = usableChannels(data.inputs[0], inputBus->getArrangement());
+    block.numOutputChannels = usableChannels(data.outputs[0], outputBus->getArrangement());
+    block.channelPairing = {channelFormatOf(inputBus->getArrangement()),
+                            channelFormatOf(outputBus->getArrangement())};
+
+    if (isBypassed())
+    {
+        copyBypassed(data, block.numInputChannels, block.numOutputChannels);
+        reportMeters(data.outputParameterChanges);
+        return kResultOk;
+    }
+
+    const AudioBus* sidechainBus = audioBusAt(audioInputs, 1);
+    if (sidechainEnabled && sidechainBus && sidechainBus->isActive() && data.numInputs > 1 &&
+        data.inputs[1].channelBuffers32 && data.inputs[1].numChannels > 0)
+    {
+        block.auxInputs = data.inputs[1].channelBuffers32;
+        block.numAuxInputChannels =
+            std::min(static_cast<uint32_t>(data.inputs[1].numChannels), PluginBase::kMaxFrameChannels);
+    }
+    block.numFrames = static_cast<uint32_t>(std::max(data.numSamples, 0));
+    block.auxChannelPairing = {auxChannelFormatOf(block.numAuxInputChannels), kChannelFormatNone};
+
+    midiQueue->startBlock(data.inputEvents);
+    HostTimeInfo hostTime;
+    if (const ProcessContext* context = data.processContext)
+    {
+        hostTime.samplePosition = static_cast<uint32_t>(context->projectTimeSamples);
+        hostTime.timeSeconds = static_cast<double>(hostTime.samplePosition) / kernel->getSampleRate();
+        hostTime.tempoBPM = context->tempo;
+        hostTime.timeSigNumerator = static_cast<float>(context->timeSigNumerator);
+        hostTime.timeSigDenominator = static_cast<uint32_t>(context->timeSigDenominator);
+    }
+    block.hostTime = &hostTime;
+    block.midiQueue = midiQueue.get();
+    kernel->processBlock(block);
+
+    reportMeters(data.outputParameterChanges);
+    return kResultOk;
+}
+
+// ---- state and programs ---------------------------------------------------------------------------------
+
+bool VST3Plugin::readComponentState(IBStream* stream, ComponentState& state) const
+{
+    if (!stream || !kernel)
+        return false;
+    IBStreamer streamer(stream, kLittleEndian);
+    uint64 header = 0;
+    if (!streamer.readInt64u(header))
+        return false;
+    const uint32_t count = kernel->getNumParameters();
+    state.values.reserve(count);
+    for (uint32_t index = 0; index < count; ++index)
+    {
+        if (!kernel->getParameterByIndex(index))
+            continue;
+        double value = 0.0;
+        if (!streamer.readDouble(value) || !std::isfinite(value))
+            return false;
+        state.values.push_back(value);
+    }
+    int16 bypass = 0;
+    if (!streamer.readInt16(bypass))
+        return false;
+    state.bypassed = bypass != 0;
+    return true;
+}
+
+tresult PLUGIN_API VST3Plugin::getState(IBStream* stream)
+{
+    if (!stream || !kernel)
+        return kResultFalse;
+    IBStreamer streamer(stream, kLittleEndian);
+    if (!streamer.writeInt64u(0))
+        return kResultFalse;
+    const uint32_t count = kernel->getNumParameters();
+    for (uint32_t index = 0; index < count; ++index)
+        if (const PluginParameter* parameter = kernel->getParameterByIndex(index))
+            if (!streamer.writeDouble(parameter->getControlValue()))
+                return kResultFalse;
+    return streamer.writeInt16(isBypassed() ? 1 : 0) ? kResultOk : kResultFalse;
+}
+
+tresult PLUGIN_API VST3Plugin::setState(IBStream* stream)
+{
+    // Nothing is applied unless the whole stream is present and every value is finite.
+    ComponentState state;
+    if (!readComponentState(stream, state))
+        return kResultFalse;
+    size_t next = 0;
+    const uint32_t count = kernel->getNumParameters();
+    for (uint32_t index = 0; index < count; ++index)
+        if (PluginParameter* parameter = kernel->getParameterByIndex(index))
+        {
+            const double value = std::clamp(state.values[next++], parameter->minValue, parameter->maxValue);
+            parameter->controlValue.store(static_cast<float>(value));
+        }
+    bypassed = state.bypassed;
+    setParamNormalized(kBypassParamId, state.bypassed ? 1.0 : 0.0);
+    return kResultOk;
+}
+
+tresult PLUGIN_API VST3Plugin::setComponentState(IBStream* stream)
+{
+    ComponentState state;
+    if (!readComponentState(stream, state))
+        return kResultFalse;
+    size_t next = 0;
+    const uint32_t count = kernel->getNumParameters();
+    for (uint32_t index = 0; index < count; ++index)
+        if (const PluginParameter* source = kernel->getParameterByIndex(index))
+        {
+            const double value = std::clamp(state.values[next++], source->minValue, source->maxValue);
+            const auto id = static_cast<ParamID>(source->controlID);
+            if (Parameter* parameter = getParameterObject(id))
+                EditControllerEx1::setParamNormalized(id, parameter->toNormalized(value));
+        }
+    bypassed = state.bypassed;
+    return kResultOk;
+}
+
+tresult PLUGIN_API VST3Plugin::setParamNormalized(ParamID id, ParamValue value)
+{
+    const ParamValue normalized = clampNormalized(value);
+    if (id == kPresetListId)
+        return applyProgram(normalized);
+    const tresult result = EditControllerEx1::setParamNormalized(id, normalized);
+    if (kernel)
+        kernel->setParameterValue(id, normalizedParamToPlain(id, normalized));
+    return result;
+}
+
+tresult VST3Plugin::applyProgram(ParamValue value)
+{
+    const Parameter* programChange = getParameterObject(kPresetListId);
+    if (!programChange || !kernel)
+        return kResultFalse;
+    const PresetInfo* preset = kernel->getPreset(static_cast<uint32_t>(programChange->toPlain(value)));
+    if (!preset)
+        return kResultFalse;
+    tresult result = kResultFalse;
+    for (const PresetEntry& entry : preset->presetParameters)
+    {
+        kernel->setParameterValue(entry.controlID, entry.value);
+        result = EditControllerEx1::setParamNormalized(entry.controlID,
+                                                       plainParamToNormalized(entry.controlID, entry.value));
+    }
+    return result;
+}
+
+int32 PLUGIN_API VST3Plugin::getProgramListCount()
+{
+    return getParameterObject(kPresetListId) ? 1 : 0;
+}
+
+tresult PLUGIN_API VST3Plugin::getProgramListInfo(int32 listIndex, ProgramListInfo& info)
+{
+    const Parameter* programChange = getParameterObject(kPresetListId);
+    if (listIndex != 0 || !programChange)
+        return kResultFalse;
+    info.id = static_cast<ProgramListID>(kPresetListId);
+    std::memset(info.name, 0, sizeof info.name);
+    std::u16string name = u"Presets";
+    std::copy(name.begin(), name.end(), info.name);
+    info.programCount = static_cast<int32>(programChange->toPlain(1.0)) + 1;
+    return kResultTrue;
+}
+
+tresult PLUGIN_API VST3Plugin::getProgramName(ProgramListID listId, int32 programIndex, String128 name)
+{
+    const Parameter* programChange = getParameterObject(kPresetListId);
+    if (listId != static_cast<ProgramListID>(kPresetListId) || !programChange || programIndex < 0 ||
+        programIndex > static_cast<int32>(programChange->toPlain(1.0)))
+        return kResultFalse;
+    programChange->toString(programChange->toNormalized(programIndex), name);
+    return kResultTrue;
+}
+
+} // namespace Steinberg::Vst::Tessel

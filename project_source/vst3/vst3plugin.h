@@ -1,0 +1,112 @@
+// The one object a VST 3 host talks to: audio processor and edit controller in one. It owns the
+// compressor kernel, the connectors and the queues from initialize to terminate, mirrors every kernel
+// parameter as a host parameter, declares the buses, translates each block for the kernel and keeps the
+// 154-byte component state.
+#pragma once
+
+#include "connectors.h"
+#include "plugincore.h"
+#include "sdk/singlecomponenteffect.h"
+#include "vst3queues.h"
+
+#include "pluginterfaces/vst/ivstmidicontrollers.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace Steinberg::Vst::Tessel
+{
+
+// Host-only parameters the shell adds beside the kernel's.
+inline constexpr ParamID kBypassParamId = 0x20000;
+// 'prst': the factory program list, its program-change parameter and the root unit's link to it.
+inline constexpr ParamID kPresetListId = 0x70727374;
+
+// The SDK's interfaces have no virtual destructors: objects behind them are reference counted and never
+// deleted through an interface pointer.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class VST3Plugin : public SingleComponentEffect, public IMidiMapping
+{
+public:
+    VST3Plugin();
+    ~VST3Plugin() override;
+
+    // The factory's creation function: a new instance with one reference, or null.
+    static FUnknown* createInstance(void* context) noexcept;
+
+    // IPluginBase
+    tresult PLUGIN_API initialize(FUnknown* context) override;
+    tresult PLUGIN_API terminate() override;
+
+    // IEditController
+    tresult PLUGIN_API setComponentState(IBStream* state) override;
+    tresult PLUGIN_API setParamNormalized(ParamID id, ParamValue value) override;
+    IPlugView* PLUGIN_API createView(FIDString name) override;
+
+    // IUnitInfo: the program list of the kernel's presets.
+    int32 PLUGIN_API getProgramListCount() override;
+    tresult PLUGIN_API getProgramListInfo(int32 listIndex, ProgramListInfo& info) override;
+    tresult PLUGIN_API getProgramName(ProgramListID listId, int32 programIndex, String128 name) override;
+
+    // IComponent
+    tresult PLUGIN_API setActive(TBool state) override;
+    tresult PLUGIN_API setState(IBStream* state) override;
+    tresult PLUGIN_API getState(IBStream* state) override;
+
+    // IAudioProcessor
+    tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
+                                          SpeakerArrangement* outputs, int32 numOuts) override;
+    uint32 PLUGIN_API getLatencySamples() override { return latencySamples; }
+    tresult PLUGIN_API setupProcessing(ProcessSetup& setup) override;
+    tresult PLUGIN_API process(ProcessData& data) override;
+    uint32 PLUGIN_API getTailSamples() override;
+
+    // IMidiMapping: no controller is mapped to a parameter.
+    tresult PLUGIN_API getMidiControllerAssignment(int32 busIndex, int16 channel,
+                                                   CtrlNumber midiControllerNumber, ParamID& id) override;
+
+    OBJ_METHODS(VST3Plugin, SingleComponentEffect)
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override;
+    REFCOUNT_METHODS(SingleComponentEffect)
+
+    bool isBypassed() const noexcept { return bypassed.load(std::memory_order_relaxed); }
+
+private:
+    // The component state read in full before any of it is applied.
+    struct ComponentState
+    {
+        std::vector<double> values;
+        bool bypassed = false;
+    };
+
+    void addHostParameter(const PluginParameter& parameter);
+    void addUnitsAndPrograms();
+    tresult applyProgram(ParamValue value);
+    void rebuildAudioBusses(SpeakerArrangement input, SpeakerArrangement output,
+                            SpeakerArrangement sidechain);
+    bool readComponentState(IBStream* stream, ComponentState& state) const;
+    void resetKernel() noexcept;
+
+    void applyParameterChanges(IParameterChanges* changes, int32 numSamples) noexcept;
+    void copyBypassed(const ProcessData& data, uint32_t numInputChannels,
+                      uint32_t numOutputChannels) noexcept;
+    void reportMeters(IParameterChanges* outputChanges) noexcept;
+
+    uint32 latencySamples = 0;
+    std::unique_ptr<PluginCore> kernel;
+    std::unique_ptr<GUIPluginConnector> guiConnector;
+    std::unique_ptr<PluginHostConnector> hostConnector;
+    std::unique_ptr<VSTMIDIEventQueue> midiQueue;
+    // Written by process (Bypass automation) and by the state; read by process.
+    std::atomic<bool> bypassed{false};
+    bool sidechainEnabled = false;
+    // One slot per kernel parameter index, filled only when the kernel reads queues per frame.
+    std::vector<std::unique_ptr<VSTParamUpdateQueue>> updateQueues;
+    uint32_t sampleAccurateGranularity = 1;
+    bool sampleAccurateAutomation = false;
+};
+#pragma GCC diagnostic pop
+
+} // namespace Steinberg::Vst::Tessel
