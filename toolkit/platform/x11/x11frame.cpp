@@ -1,0 +1,368 @@
+#include "x11frame.h"
+
+#include "lib/platform/iplatformfileselector.h"
+#include "lib/platform/platformfactory.h"
+#include "platform/cairo/cairodrawcontext.h"
+#include "savefiledialog.h"
+#include "x11errortrap.h"
+#include "x11handles.h"
+#include "x11keys.h"
+#include "xembed.h"
+
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace VSTGUI::X11
+{
+
+namespace
+{
+
+constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask |
+                            LeaveWindowMask;
+
+// Two presses of one button count as a double click within this time and distance.
+constexpr Time kDoubleClickMs = 400;
+constexpr int kDoubleClickPixels = 4;
+
+unsigned int windowExtent(CCoord extent) noexcept
+{
+    return static_cast<unsigned int>(std::max(1.0, std::round(extent)));
+}
+
+class Frame final : public IPlatformFrame, private IPlatformRunLoop::IEventHandler
+{
+public:
+    Frame(IPlatformFrameCallback* frameCallback, DisplayHandle connection, const CRect& frameSize,
+          IPlatformRunLoop* loop) noexcept
+        : callback(frameCallback), display(std::move(connection)), errors(display.get()), size(frameSize),
+          runLoop(loop), xembedAtom(XInternAtom(display.get(), "_XEMBED", False))
+    {
+    }
+
+    ~Frame() noexcept override
+    {
+        *alive = false;
+        if (servedByRunLoop)
+            runLoop->unregisterEventHandler(this);
+        backBuffer = {};
+        windowSurface = {};
+        window.reset();
+        XSync(display.get(), False);
+    }
+
+    // Creates and maps the window; false when the server refused (a parent that is not a window).
+    bool open(Window parent)
+    {
+        XWindowAttributes parentAttributes{};
+        if (XGetWindowAttributes(display.get(), parent, &parentAttributes) == 0 || errors.takeError())
+            return false;
+        visual = parentAttributes.visual;
+
+        // No background: the server never clears exposed areas, so what we drew stays until we redraw it.
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = kEventMask;
+        attributes.background_pixmap = None;
+        attributes.border_pixel = 0;
+        const auto id = XCreateWindow(display.get(), parent, static_cast<int>(size.left),
+                                      static_cast<int>(size.top), windowExtent(size.getWidth()),
+                                      windowExtent(size.getHeight()), 0, parentAttributes.depth, InputOutput,
+                                      visual, CWEventMask | CWBackPixmap | CWBorderPixel, &attributes);
+        window = WindowHandle(display.get(), id);
+        setXEmbedInfo(display.get(), id, {kXEmbedVersion, kXEmbedMapped});
+        XMapWindow(display.get(), id);
+        XSync(display.get(), False);
+        if (errors.takeError())
+            return false;
+
+        windowSurface = Cairo::Surface(cairo_xlib_surface_create(
+            display.get(), id, visual, static_cast<int>(windowExtent(size.getWidth())),
+            static_cast<int>(windowExtent(size.getHeight()))));
+        servedByRunLoop = runLoop->registerEventHandler(ConnectionNumber(display.get()), this);
+        return servedByRunLoop;
+    }
+
+    PlatformType getPlatformType() const noexcept override { return PlatformType::kX11EmbedWindowID; }
+
+    void* getPlatformRepresentation() const noexcept override
+    {
+        return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window.get()));
+    }
+
+    CRect getSize() const override { return size; }
+
+    bool setSize(const CRect& newSize) override
+    {
+        size = newSize;
+        XMoveResizeWindow(display.get(), window.get(), static_cast<int>(size.left),
+                          static_cast<int>(size.top), windowExtent(size.getWidth()),
+                          windowExtent(size.getHeight()));
+        resizeSurfaces();
+        XFlush(display.get());
+        return true;
+    }
+
+    void invalidRect(const CRect& rect) override { pending.unite(rect); }
+
+    void redrawInvalidRegions() override
+    {
+        drawPending();
+        serveQueuedEvents();
+    }
+
+    void setKeyboardFocus(bool wanted) override
+    {
+        if (wanted)
+            takeFocus();
+        XFlush(display.get());
+    }
+
+private:
+    void onEvent() override { serveQueuedEvents(); }
+
+    // Dispatches every event the connection has, then draws what they invalidated. Drawing may read more
+    // events into Xlib's queue without the descriptor becoming readable again, hence the outer loop.
+    void serveQueuedEvents()
+    {
+        if (dispatching)
+            return;
+        const auto stillAlive = alive;
+        dispatching = true;
+        do
+        {
+            while (XPending(display.get()) > 0)
+            {
+                XEvent event{};
+                XNextEvent(display.get(), &event);
+                dispatch(event);
+                // A callback may have closed the frame, which deleted this object.
+                if (!*stillAlive)
+                    return;
+            }
+            drawPending();
+        } while (XEventsQueued(display.get(), QueuedAlready) > 0);
+        dispatching = false;
+        XFlush(display.get());
+    }
+
+    void dispatch(XEvent& event)
+    {
+        switch (event.type)
+        {
+        case Expose:
+            pending.unite(CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                                event.xexpose.y + event.xexpose.height));
+            break;
+        case ButtonPress:
+            onButtonPress(event.xbutton);
+            break;
+        case ButtonRelease:
+            if (const auto flag = buttonFlag(event.xbutton.button); flag != 0)
+                callback->platformOnMouseUp(pointOf(event.xbutton),
+                                            flag | modifiersFromState(event.xbutton.state)());
+            break;
+        case MotionNotify:
+            // Only the latest position matters; older moves still queued are dropped.
+            while (XCheckTypedWindowEvent(display.get(), window.get(), MotionNotify, &event))
+            {
+            }
+            callback->platformOnMouseMoved(CPoint(event.xmotion.x, event.xmotion.y),
+                                           buttonsFromState(event.xmotion.state));
+            break;
+        case LeaveNotify:
+            callback->platformOnMouseExited(CPoint(event.xcrossing.x, event.xcrossing.y),
+                                            buttonsFromState(event.xcrossing.state));
+            break;
+        case KeyPress:
+        case KeyRelease:
+            onKey(event.xkey);
+            break;
+        case FocusIn:
+        case FocusOut:
+            if (event.xfocus.detail != NotifyPointer)
+                callback->platformOnFocusChanged(event.type == FocusIn);
+            break;
+        case ClientMessage:
+            onClientMessage(event.xclient);
+            break;
+        case ConfigureNotify:
+            if (event.xconfigure.window == window.get())
+                onConfigure(event.xconfigure);
+            break;
+        default:
+            break;
+        }
+    }
+
+    static CPoint pointOf(const XButtonEvent& event) noexcept { return CPoint(event.x, event.y); }
+
+    void onButtonPress(const XButtonEvent& event)
+    {
+        const auto where = pointOf(event);
+        // Buttons 4 and 5 are the vertical wheel (up, down), 6 and 7 the horizontal one (left, right).
+        if (event.button >= 4 && event.button <= 7)
+        {
+            const auto axis = event.button <= 5 ? kMouseWheelAxisY : kMouseWheelAxisX;
+            const float distance = (event.button == 4 || event.button == 7) ? 1.f : -1.f;
+            callback->platformOnMouseWheel(where, axis, distance, buttonsFromState(event.state));
+            return;
+        }
+        const auto flag = buttonFlag(event.button);
+        if (flag == 0)
+            return;
+        takeFocus();
+        const bool doubleClick = event.button == lastPressButton &&
+                                 event.time - lastPressTime <= kDoubleClickMs &&
+                                 std::abs(event.x - lastPressX) <= kDoubleClickPixels &&
+                                 std::abs(event.y - lastPressY) <= kDoubleClickPixels;
+        // A third press starts a new pair rather than making a second double click.
+        lastPressButton = doubleClick ? 0 : event.button;
+        lastPressTime = event.time;
+        lastPressX = event.x;
+        lastPressY = event.y;
+        callback->platformOnMouseDown(where, flag | modifiersFromState(event.state)() |
+                                                 (doubleClick ? kDoubleClick : 0));
+    }
+
+    void onKey(XKeyEvent& event)
+    {
+        KeySym keysym = NoSymbol;
+        XLookupString(&event, nullptr, 0, &keysym, nullptr);
+        const auto code = keyCodeFromKeysym(keysym, event.state);
+        if (!code)
+            return;
+        if (event.type == KeyPress)
+            callback->platformOnKeyDown(*code);
+        else
+            callback->platformOnKeyUp(*code);
+    }
+
+    void onClientMessage(const XClientMessageEvent& event)
+    {
+        if (event.message_type != xembedAtom || event.format != 32)
+            return;
+        if (event.data.l[1] == kXEmbedFocusIn)
+            callback->platformOnFocusChanged(true);
+        else if (event.data.l[1] == kXEmbedFocusOut)
+            callback->platformOnFocusChanged(false);
+    }
+
+    void onConfigure(const XConfigureEvent& event)
+    {
+        if (event.width == static_cast<int>(windowExtent(size.getWidth())) &&
+            event.height == static_cast<int>(windowExtent(size.getHeight())))
+            return;
+        size = CRect(event.x, event.y, event.x + event.width, event.y + event.height);
+        resizeSurfaces();
+    }
+
+    void resizeSurfaces()
+    {
+        backBuffer = {};
+        if (windowSurface)
+            cairo_xlib_surface_set_size(windowSurface.get(), static_cast<int>(windowExtent(size.getWidth())),
+                                        static_cast<int>(windowExtent(size.getHeight())));
+        pending = CRect(0, 0, size.getWidth(), size.getHeight());
+    }
+
+    // Keyboard focus can only go to a viewable window; asking otherwise is an X error.
+    void takeFocus()
+    {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display.get(), window.get(), &attributes) != 0 &&
+            attributes.map_state == IsViewable)
+            XSetInputFocus(display.get(), window.get(), RevertToParent, CurrentTime);
+    }
+
+    // Draws the invalid region into a back buffer and copies it to the window in one step, so a redraw
+    // never shows half-painted views.
+    void drawPending()
+    {
+        const CRect windowRect(0, 0, size.getWidth(), size.getHeight());
+        auto area = pending;
+        pending = CRect();
+        area.bound(windowRect);
+        if (area.isEmpty() || !windowSurface)
+            return;
+        area =
+            CRect(std::floor(area.left), std::floor(area.top), std::ceil(area.right), std::ceil(area.bottom));
+
+        const auto width = static_cast<int>(windowExtent(size.getWidth()));
+        const auto height = static_cast<int>(windowExtent(size.getHeight()));
+        if (!backBuffer)
+            backBuffer = Cairo::Surface(
+                cairo_surface_create_similar(windowSurface.get(), CAIRO_CONTENT_COLOR, width, height));
+        {
+            CairoDrawContext context(backBuffer.get(), windowRect);
+            context.setClipRect(area);
+            callback->platformDrawRect(&context, area);
+            context.flush();
+        }
+        const Cairo::Context cr(cairo_create(windowSurface.get()));
+        cairo_set_source_surface(cr.get(), backBuffer.get(), 0, 0);
+        cairo_rectangle(cr.get(), area.left, area.top, area.getWidth(), area.getHeight());
+        cairo_fill(cr.get());
+        cairo_surface_flush(windowSurface.get());
+    }
+
+    IPlatformFrameCallback* callback;
+    DisplayHandle display;
+    ErrorTrap errors;
+    WindowHandle window;
+    Visual* visual = nullptr;
+    Cairo::Surface windowSurface;
+    Cairo::Surface backBuffer;
+    CRect size;
+    CRect pending;
+    SharedPointer<IPlatformRunLoop> runLoop;
+    bool servedByRunLoop = false;
+    Atom xembedAtom;
+    bool dispatching = false;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    unsigned int lastPressButton = 0;
+    Time lastPressTime = 0;
+    int lastPressX = 0;
+    int lastPressY = 0;
+};
+
+} // namespace
+
+std::unique_ptr<IPlatformFrame> createFrame(IPlatformFrameCallback* callback, const CRect& size,
+                                            Window parent, IPlatformRunLoop* runLoop)
+{
+    if (callback == nullptr || runLoop == nullptr || parent == 0)
+        return nullptr;
+    DisplayHandle display(XOpenDisplay(nullptr));
+    if (!display)
+        return nullptr;
+    auto frame = std::make_unique<Frame>(callback, std::move(display), size, runLoop);
+    if (!frame->open(parent))
+        return nullptr;
+    return frame;
+}
+
+void registerPlatform()
+{
+    registerPlatformFrameFactory(
+        kPlatformTypeNameX11,
+        [](IPlatformFrameCallback* callback, const CRect& size, void* parent,
+           IPlatformFrameConfig* config) -> std::unique_ptr<IPlatformFrame>
+        {
+            const auto* frameConfig = dynamic_cast<FrameConfig*>(config);
+            return createFrame(callback, size, static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent)),
+                               frameConfig != nullptr ? frameConfig->runLoop.get() : nullptr);
+        });
+    if (!getFileSelectorRunner())
+        setFileSelectorRunner(
+            [](const FileSelectorRequest& request) -> std::optional<std::string>
+            {
+                if (request.style != FileSelectorRequest::Style::kSelectSaveFile)
+                    return std::nullopt;
+                return runSaveFileDialog({request.title, request.defaultSaveName});
+            });
+}
+
+} // namespace VSTGUI::X11
