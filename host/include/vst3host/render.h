@@ -63,6 +63,8 @@ struct BenchResult
     std::int64_t frames = 0;
     double nanosecondsPerFrame = 0.0;
     double realTimeFactor = 0.0; // audio seconds processed per second of wall time
+    // Settings of the configuration whose parameter the plug-in does not have (other plug-ins than ours).
+    std::vector<std::string> skippedSettings;
 };
 
 // The compressor benchmark configuration through the module's process: 48000 Hz, 512-frame blocks, +-0.5

@@ -1,0 +1,276 @@
+#include "vst3host/render.h"
+
+#include "vst3host/error.h"
+#include "vst3host/paramvalue.h"
+#include "vst3host/plugin.h"
+#include "vst3host/processharness.h"
+#include "vst3host/streams.h"
+
+#include <pluginterfaces/vst/vstspeaker.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <random>
+
+namespace vst3host
+{
+
+using namespace Steinberg;
+
+namespace
+{
+
+constexpr double kFloorDb = -96.0;
+constexpr double kAnalysisWindowSeconds = 0.01;
+// Windows quieter than this carry no meaningful gain reduction (both sides are noise floor).
+constexpr double kGainReductionGateDb = -80.0;
+
+double powerToDb(double meanSquare) noexcept
+{
+    return meanSquare > 0.0 ? std::max(kFloorDb, 10.0 * std::log10(meanSquare)) : kFloorDb;
+}
+
+double amplitudeToDb(double amplitude) noexcept
+{
+    return amplitude > 0.0 ? std::max(kFloorDb, 20.0 * std::log10(amplitude)) : kFloorDb;
+}
+
+Vst::SpeakerArrangement arrangementFor(std::size_t channels) noexcept
+{
+    return channels == 1 ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo;
+}
+
+// Main buses after the input file, side-chain inputs after the side-chain file (stereo without one); when the
+// plug-in refuses that, the main buses alone; when it refuses that too, whatever it has.
+void negotiateBuses(Plugin& plugin, std::size_t mainChannels, std::size_t sidechainChannels)
+{
+    const auto inputBuses = plugin.buses(Vst::kAudio, Vst::kInput);
+    const auto outputBuses = plugin.buses(Vst::kAudio, Vst::kOutput);
+    if (inputBuses.empty() || outputBuses.empty())
+        throw HostError("the plug-in has no main audio input and output");
+    const auto main = arrangementFor(mainChannels);
+    std::vector<Vst::SpeakerArrangement> inputs{main};
+    for (std::size_t i = 1; i < inputBuses.size(); ++i)
+        inputs.push_back(arrangementFor(sidechainChannels == 0 ? 2 : sidechainChannels));
+    std::vector<Vst::SpeakerArrangement> outputs{main};
+    for (std::size_t i = 1; i < outputBuses.size(); ++i)
+        outputs.push_back(outputBuses[i].arrangement);
+    if (plugin.setBusArrangements(inputs, outputs) == kResultTrue)
+        return;
+    plugin.setBusArrangements({main}, {main});
+}
+
+void applyParameter(Plugin& plugin, ProcessHarness& harness, const ResolvedAssignment& change)
+{
+    plugin.controller().setParamNormalized(change.id, change.normalized);
+    harness.inputChanges().addChange(change.id, 0, change.normalized);
+}
+
+void applyProgram(Plugin& plugin, ProcessHarness& harness, int program)
+{
+    for (const auto& p : plugin.parameters())
+    {
+        if ((p.flags & Vst::ParameterInfo::kIsProgramChange) == 0)
+            continue;
+        if (program < 0 || program > p.stepCount)
+            throw HostError("no program " + std::to_string(program) + " in " + p.title);
+        applyParameter(plugin, harness,
+                       {p.id, p.stepCount > 0 ? double(program) / double(p.stepCount) : 0.0});
+        return;
+    }
+    throw HostError("the plug-in has no program-change parameter");
+}
+
+// Copies `frames` frames from `source` (starting at `offset`) into a bus's channels; a bus channel beyond the
+// source's last channel takes that last channel, frames beyond the source's end are silence.
+void fillBus(ProcessHarness& harness, int32 bus, int32 busChannels, const AudioData* source,
+             std::int64_t offset, int32 frames)
+{
+    for (int32 c = 0; c < busChannels; ++c)
+    {
+        const auto destination = harness.input(bus, c);
+        std::fill(destination.begin(), destination.begin() + frames, 0.0f);
+        if (source == nullptr || source->channels.empty())
+            continue;
+        const auto& samples = source->channels[std::min(std::size_t(c), source->channels.size() - 1)];
+        const std::int64_t available =
+            std::clamp<std::int64_t>(std::int64_t(samples.size()) - offset, 0, frames);
+        std::copy_n(samples.begin() + offset, available, destination.begin());
+    }
+}
+
+} // namespace
+
+AudioData render(Module& module, const AudioData& input, const RenderSettings& settings, RenderReport& report)
+{
+    if (input.channels.empty() || input.frames() == 0)
+        throw HostError("the input has no audio");
+    if (settings.blockFrames < 1)
+        throw HostError("the block size must be at least 1");
+    std::optional<AudioData> sidechain;
+    if (settings.sidechainPath)
+    {
+        sidechain = readAudioFile(*settings.sidechainPath);
+        if (std::abs(sidechain->sampleRateHz - input.sampleRateHz) > 0.5)
+            throw HostError("the side chain's sample rate differs from the input's");
+    }
+
+    Plugin plugin(module);
+    negotiateBuses(plugin, std::min<std::size_t>(input.channels.size(), 2),
+                   sidechain ? std::min<std::size_t>(sidechain->channels.size(), 2) : 0);
+    plugin.prepare(input.sampleRateHz, settings.blockFrames);
+    ProcessHarness harness(ProcessHarness::layoutOf(plugin, settings.blockFrames, input.sampleRateHz));
+    const auto& layout = harness.layout();
+    if (layout.inputChannels.empty() || layout.outputChannels.empty() || layout.outputChannels[0] < 1)
+        throw HostError("the plug-in offers no usable main buses");
+
+    if (settings.stateIn && plugin.setState(readFileBytes(*settings.stateIn)) != kResultOk)
+        throw HostError("the plug-in refused the state in " + settings.stateIn->string());
+    if (settings.program)
+        applyProgram(plugin, harness, *settings.program);
+    for (const auto& text : settings.assignments)
+        applyParameter(plugin, harness, resolveAssignment(plugin, parseAssignment(text)));
+
+    const std::int64_t totalFrames = input.frames();
+    AudioData output;
+    output.sampleRateHz = input.sampleRateHz;
+    output.channels.assign(std::size_t(layout.outputChannels[0]),
+                           std::vector<float>(std::size_t(totalFrames)));
+
+    for (std::int64_t offset = 0; offset < totalFrames; offset += settings.blockFrames)
+    {
+        const auto frames = int32(std::min<std::int64_t>(settings.blockFrames, totalFrames - offset));
+        fillBus(harness, 0, layout.inputChannels[0], &input, offset, frames);
+        for (std::size_t bus = 1; bus < layout.inputChannels.size(); ++bus)
+            fillBus(harness, int32(bus), layout.inputChannels[bus], sidechain ? &*sidechain : nullptr, offset,
+                    frames);
+        if (harness.process(plugin.processor(), frames) != kResultOk)
+            throw HostError("process failed at frame " + std::to_string(offset));
+        for (std::size_t c = 0; c < output.channels.size(); ++c)
+        {
+            const auto produced = harness.output(0, int32(c));
+            std::copy_n(produced.begin(), frames, output.channels[c].begin() + offset);
+        }
+        if (settings.progress)
+            settings.progress(double(offset + frames) / double(totalFrames));
+    }
+
+    if (settings.stateOut)
+        writeFileBytes(*settings.stateOut, plugin.getState());
+    plugin.unprepare();
+
+    report = RenderReport{};
+    report.sampleRateHz = input.sampleRateHz;
+    report.frames = totalFrames;
+    const auto window = std::max<std::int64_t>(1, std::llround(kAnalysisWindowSeconds * input.sampleRateHz));
+    double inputPeak = 0.0;
+    double outputPeak = 0.0;
+    double inputTotal = 0.0;
+    double outputTotal = 0.0;
+    for (std::int64_t start = 0; start < totalFrames; start += window)
+    {
+        const std::int64_t end = std::min(totalFrames, start + window);
+        double inputSum = 0.0;
+        double outputSum = 0.0;
+        for (std::int64_t f = start; f < end; ++f)
+        {
+            for (const auto& ch : input.channels)
+            {
+                const double x = ch[std::size_t(f)];
+                inputSum += x * x;
+                inputPeak = std::max(inputPeak, std::abs(x));
+            }
+            for (const auto& ch : output.channels)
+            {
+                const double y = ch[std::size_t(f)];
+                outputSum += y * y;
+                outputPeak = std::max(outputPeak, std::abs(y));
+            }
+        }
+        inputTotal += inputSum;
+        outputTotal += outputSum;
+        LevelPoint point;
+        point.timeSeconds = double(start) / input.sampleRateHz;
+        point.inputDb = powerToDb(inputSum / double((end - start) * std::int64_t(input.channels.size())));
+        point.outputDb = powerToDb(outputSum / double((end - start) * std::int64_t(output.channels.size())));
+        point.gainReductionDb = point.inputDb > kGainReductionGateDb ? point.inputDb - point.outputDb : 0.0;
+        report.maxGainReductionDb = std::max(report.maxGainReductionDb, point.gainReductionDb);
+        report.levels.push_back(point);
+    }
+    report.inputPeakDb = amplitudeToDb(inputPeak);
+    report.outputPeakDb = amplitudeToDb(outputPeak);
+    report.inputRmsDb = powerToDb(inputTotal / double(totalFrames * std::int64_t(input.channels.size())));
+    report.outputRmsDb = powerToDb(outputTotal / double(totalFrames * std::int64_t(output.channels.size())));
+    return output;
+}
+
+BenchResult bench(Module& module, double seconds)
+{
+    constexpr double kSampleRateHz = 48000.0;
+    constexpr int32 kBlockFrames = 512;
+    constexpr std::int64_t kNoiseFrames = 48000;
+    const char* const kSettings[] = {"Signal Source=SideChain",
+                                     "SC Filter Off/On=SWITCH ON",
+                                     "CriticalFreq=500",
+                                     "Q=2",
+                                     "CompOFFON=SWITCH ON",
+                                     "Threshold=-20",
+                                     "Ratio=4",
+                                     "Knee Width=10",
+                                     "Attack Time=5",
+                                     "Release Time=100"};
+
+    Plugin plugin(module);
+    plugin.setBusArrangements({Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kStereo},
+                              {Vst::SpeakerArr::kStereo});
+    plugin.prepare(kSampleRateHz, kBlockFrames);
+    ProcessHarness harness(ProcessHarness::layoutOf(plugin, kBlockFrames, kSampleRateHz));
+    BenchResult result;
+    result.sampleRateHz = kSampleRateHz;
+    for (const char* text : kSettings)
+    {
+        const auto assignment = parseAssignment(text);
+        if (plugin.findParameter(assignment.key))
+            applyParameter(plugin, harness, resolveAssignment(plugin, assignment));
+        else
+            result.skippedSettings.push_back(text);
+    }
+
+    // One second of +-0.5 uniform noise per input channel, played in a loop, block by block.
+    std::minstd_rand random(12345);
+    std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
+    std::vector<std::pair<int32, int32>> channels; // (bus, channel) of every input
+    for (std::size_t bus = 0; bus < harness.layout().inputChannels.size(); ++bus)
+    {
+        for (int32 c = 0; c < harness.layout().inputChannels[bus]; ++c)
+            channels.emplace_back(int32(bus), c);
+    }
+    std::vector<std::vector<float>> noise(channels.size(), std::vector<float>(std::size_t(kNoiseFrames)));
+    for (auto& ch : noise)
+        std::generate(ch.begin(), ch.end(), [&] { return uniform(random); });
+
+    const auto runBlocks = [&](std::int64_t blocks)
+    {
+        for (std::int64_t b = 0; b < blocks; ++b)
+        {
+            const auto offset = std::size_t((b * kBlockFrames) % (kNoiseFrames - kBlockFrames));
+            for (std::size_t i = 0; i < channels.size(); ++i)
+                harness.bindInput(channels[i].first, channels[i].second, noise[i].data() + offset);
+            harness.process(plugin.processor(), kBlockFrames);
+        }
+    };
+    runBlocks(std::int64_t(kSampleRateHz / kBlockFrames)); // warm-up: caches, branch predictors, envelopes
+    const auto blocks = std::max<std::int64_t>(1, std::llround(seconds * kSampleRateHz / kBlockFrames));
+    const auto start = std::chrono::steady_clock::now();
+    runBlocks(blocks);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    plugin.unprepare();
+
+    result.frames = blocks * kBlockFrames;
+    result.nanosecondsPerFrame = elapsed.count() * 1e9 / double(result.frames);
+    result.realTimeFactor = (double(result.frames) / kSampleRateHz) / elapsed.count();
+    return result;
+}
+
+} // namespace vst3host

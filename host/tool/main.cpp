@@ -1,0 +1,295 @@
+// vst3host: loads a VST 3 bundle the way a host does and inspects, renders or benchmarks it.
+#include "vst3host/audiofile.h"
+#include "vst3host/error.h"
+#include "vst3host/module.h"
+#include "vst3host/plugin.h"
+#include "vst3host/render.h"
+
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+using namespace vst3host;
+using namespace Steinberg;
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  vst3host info BUNDLE\n"
+    "  vst3host render BUNDLE --in IN --out OUT [--sidechain SC] [--set NAME=VALUE]... [--program N]\n"
+    "                  [--block N] [--state-in F] [--state-out F] [--plot PNG]\n"
+    "  vst3host bench BUNDLE [--seconds S]\n"
+    "  vst3host synth OUT [--rate HZ]\n"
+    "\n"
+    "--set takes a parameter id or title and a plain value (Threshold=-24), a list entry (Processor=LIMIT) "
+    "or a\n"
+    "normalised value with the prefix norm: (Threshold=norm:0.6). Output files are 32-bit float WAV.\n";
+
+// Options of the form --name value (repeatable ones collect every value) after the positional arguments.
+struct Arguments
+{
+    std::vector<std::string> positional;
+    std::map<std::string, std::vector<std::string>> options;
+
+    std::optional<std::string> get(const std::string& name) const
+    {
+        const auto it = options.find(name);
+        if (it == options.end())
+            return std::nullopt;
+        return it->second.back();
+    }
+};
+
+Arguments parseArguments(int argc, char** argv, int first)
+{
+    Arguments args;
+    for (int i = first; i < argc; ++i)
+    {
+        const std::string word = argv[i];
+        if (word.starts_with("--"))
+        {
+            if (i + 1 >= argc)
+                throw HostError("option " + word + " needs a value");
+            args.options[word.substr(2)].push_back(argv[++i]);
+        }
+        else
+        {
+            args.positional.push_back(word);
+        }
+    }
+    return args;
+}
+
+template <class Number>
+Number parseNumberOption(const std::string& name, const std::string& text)
+{
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw HostError("--" + name + " takes a number, got \"" + text + "\"");
+    return value;
+}
+
+std::string uidText(const TUID cid)
+{
+    char text[33];
+    for (int i = 0; i < 16; ++i)
+        std::snprintf(text + 2 * i, 3, "%02X", static_cast<unsigned char>(cid[i]));
+    return text;
+}
+
+std::string flagsText(int32 flags)
+{
+    static const std::pair<int32, const char*> kNames[] = {
+        {Vst::ParameterInfo::kCanAutomate, "automate"},
+        {Vst::ParameterInfo::kIsReadOnly, "read-only"},
+        {Vst::ParameterInfo::kIsWrapAround, "wrap"},
+        {Vst::ParameterInfo::kIsList, "list"},
+        {Vst::ParameterInfo::kIsHidden, "hidden"},
+        {Vst::ParameterInfo::kIsProgramChange, "program-change"},
+        {Vst::ParameterInfo::kIsBypass, "bypass"},
+    };
+    std::string text;
+    for (const auto& [bit, name] : kNames)
+    {
+        if ((flags & bit) == 0)
+            continue;
+        if (!text.empty())
+            text.push_back(',');
+        text.append(name);
+    }
+    return text.empty() ? "-" : text;
+}
+
+int info(const Arguments& args)
+{
+    if (args.positional.size() != 1)
+        throw HostError(kUsage);
+    Module module(args.positional[0]);
+    const auto factory = module.factoryInfo();
+    std::cout << "Module   " << module.library().string() << "\n"
+              << "Factory  vendor \"" << factory.vendor << "\", url \"" << factory.url << "\", email \""
+              << factory.email << "\", flags " << factory.flags << "\n";
+    for (const auto& c : module.classes())
+    {
+        std::cout << "Class " << c.index << "  \"" << c.name << "\"  category \"" << c.category
+                  << "\"  sub \"" << c.subCategories << "\"  version " << c.version << "  sdk "
+                  << c.sdkVersion << "  cid " << uidText(c.cid) << "  cardinality " << c.cardinality
+                  << "  flags " << c.classFlags << "\n";
+    }
+
+    Plugin plugin(module);
+    std::cout << (plugin.isSingleComponent() ? "Single component (processor and controller in one)\n"
+                                             : "Separate processor and controller\n");
+    for (const auto type : {Vst::kAudio, Vst::kEvent})
+    {
+        for (const auto direction : {Vst::kInput, Vst::kOutput})
+        {
+            for (const auto& bus : plugin.buses(type, direction))
+            {
+                std::cout << (type == Vst::kAudio ? "Audio " : "Event ")
+                          << (direction == Vst::kInput ? "input  " : "output ") << bus.index << "  \""
+                          << bus.name << "\"  " << (bus.busType == Vst::kMain ? "main" : "aux")
+                          << "  channels " << bus.channelCount;
+                if (type == Vst::kAudio)
+                    std::cout << "  arrangement " << arrangementName(bus.arrangement) << " (0x" << std::hex
+                              << bus.arrangement << std::dec << ")";
+                std::cout << "  flags " << bus.flags << "\n";
+            }
+        }
+    }
+    const auto parameters = plugin.parameters();
+    std::cout << "Parameters (" << parameters.size() << ")\n";
+    for (const auto& p : parameters)
+    {
+        std::cout << "  id " << p.id << "  \"" << p.title << "\"  units \"" << p.units << "\"  default "
+                  << p.defaultNormalized << " (" << plugin.parameterText(p.id, p.defaultNormalized)
+                  << ")  steps " << p.stepCount << "  unit " << p.unitId << "  flags " << flagsText(p.flags)
+                  << "\n";
+    }
+    for (const auto& u : plugin.units())
+    {
+        std::cout << "Unit " << u.id << "  \"" << u.name << "\"  parent " << u.parentId << "  program list "
+                  << u.programListId << "\n";
+    }
+    for (const auto& list : plugin.programLists())
+    {
+        std::cout << "Program list " << list.id << "  \"" << list.name << "\"\n";
+        for (std::size_t i = 0; i < list.programNames.size(); ++i)
+            std::cout << "  " << i << "  \"" << list.programNames[i] << "\"\n";
+    }
+    return 0;
+}
+
+// A one-line bar on the terminal, redrawn when it moves by a percent.
+class ProgressBar
+{
+public:
+    void operator()(double fraction)
+    {
+        const int percent = int(fraction * 100.0);
+        if (percent == shown_)
+            return;
+        shown_ = percent;
+        constexpr int kWidth = 40;
+        const int filled = percent * kWidth / 100;
+        std::cerr << "\r[" << std::string(std::size_t(filled), '#')
+                  << std::string(std::size_t(kWidth - filled), ' ') << "] " << percent << "%" << std::flush;
+        if (percent >= 100)
+            std::cerr << "\n";
+    }
+
+private:
+    int shown_ = -1;
+};
+
+int render(const Arguments& args)
+{
+    const auto in = args.get("in");
+    const auto out = args.get("out");
+    if (args.positional.size() != 1 || !in || !out)
+        throw HostError(kUsage);
+    constexpr double kProgressAfterSeconds = 5.0;
+
+    RenderSettings settings;
+    if (const auto sc = args.get("sidechain"))
+        settings.sidechainPath = *sc;
+    if (const auto it = args.options.find("set"); it != args.options.end())
+        settings.assignments = it->second;
+    if (const auto program = args.get("program"))
+        settings.program = parseNumberOption<int>("program", *program);
+    if (const auto block = args.get("block"))
+        settings.blockFrames = parseNumberOption<int>("block", *block);
+    if (const auto f = args.get("state-in"))
+        settings.stateIn = *f;
+    if (const auto f = args.get("state-out"))
+        settings.stateOut = *f;
+
+    const AudioData input = readAudioFile(*in);
+    ProgressBar bar;
+    if (isatty(STDERR_FILENO) != 0 && double(input.frames()) / input.sampleRateHz > kProgressAfterSeconds)
+        settings.progress = std::ref(bar);
+
+    Module module(args.positional[0]);
+    RenderReport report;
+    const AudioData output = vst3host::render(module, input, settings, report);
+    writeAudioFile(*out, output);
+    if (const auto plot = args.get("plot"))
+        writeLevelPlot(*plot, report,
+                       std::filesystem::path(*in).filename().string() + " through " +
+                           std::filesystem::path(args.positional[0]).filename().string());
+
+    std::printf("Rendered %.2f s at %.0f Hz (%zu -> %zu channels)\n",
+                double(report.frames) / report.sampleRateHz, report.sampleRateHz, input.channels.size(),
+                output.channels.size());
+    std::printf("Input   peak %7.2f dBFS   RMS %7.2f dBFS\n", report.inputPeakDb, report.inputRmsDb);
+    std::printf("Output  peak %7.2f dBFS   RMS %7.2f dBFS\n", report.outputPeakDb, report.outputRmsDb);
+    std::printf("Largest gain reduction (input - output, 10 ms RMS) %.2f dB\n", report.maxGainReductionDb);
+    return 0;
+}
+
+int bench(const Arguments& args)
+{
+    if (args.positional.size() != 1)
+        throw HostError(kUsage);
+    const double seconds =
+        args.get("seconds") ? parseNumberOption<double>("seconds", *args.get("seconds")) : 10.0;
+    Module module(args.positional[0]);
+    const BenchResult result = vst3host::bench(module, seconds);
+    for (const auto& skipped : result.skippedSettings)
+        std::printf("Not set (no such parameter): %s\n", skipped.c_str());
+    std::printf("Sample rate      %.0f Hz (512-frame blocks, %lld frames)\n", result.sampleRateHz,
+                static_cast<long long>(result.frames));
+    std::printf("Time per frame   %.2f ns\n", result.nanosecondsPerFrame);
+    std::printf("Real-time factor %.1f x\n", result.realTimeFactor);
+    return 0;
+}
+
+int synth(const Arguments& args)
+{
+    if (args.positional.size() != 1)
+        throw HostError(kUsage);
+    const double rate = args.get("rate") ? parseNumberOption<double>("rate", *args.get("rate")) : 48000.0;
+    writeAudioFile(args.positional[0], synthesizeGuitarPhrase(rate));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const std::string command = argv[1];
+    try
+    {
+        const Arguments args = parseArguments(argc, argv, 2);
+        if (command == "info")
+            return info(args);
+        if (command == "render")
+            return render(args);
+        if (command == "bench")
+            return bench(args);
+        if (command == "synth")
+            return synth(args);
+        std::cerr << kUsage;
+        return 2;
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "vst3host " << command << ": " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,120 @@
+// End-to-end renders through the product's bundle, checked against the compressor's static curve.
+#include "vst3host/audiofile.h"
+#include "vst3host/render.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace
+{
+
+constexpr double kSampleRateHz = 48000.0;
+
+// A square wave has a constant square, so an RMS detector reads its level exactly, without ripple: the gain
+// computer's output can be compared with the static curve to a fraction of a dB.
+std::vector<float> squareWave(double rmsDb, double seconds, double startSeconds = 0.0)
+{
+    const auto frames = std::size_t(seconds * kSampleRateHz);
+    const auto start = std::size_t(startSeconds * kSampleRateHz);
+    const float amplitude = float(std::pow(10.0, rmsDb / 20.0));
+    constexpr std::size_t kHalfPeriod = 120; // 200 Hz
+    std::vector<float> samples(frames, 0.0f);
+    for (std::size_t i = start; i < frames; ++i)
+        samples[i] = (i / kHalfPeriod) % 2 == 0 ? amplitude : -amplitude;
+    return samples;
+}
+
+double rmsDb(const std::vector<float>& samples, double fromSeconds, double toSeconds)
+{
+    const auto from = std::size_t(fromSeconds * kSampleRateHz);
+    const auto to = std::size_t(toSeconds * kSampleRateHz);
+    double sum = 0.0;
+    for (std::size_t i = from; i < to; ++i)
+        sum += double(samples[i]) * samples[i];
+    return 10.0 * std::log10(sum / double(to - from) + 1e-30);
+}
+
+vst3host::AudioData mono(std::vector<float> samples)
+{
+    return vst3host::AudioData{kSampleRateHz, {std::move(samples)}};
+}
+
+class CompressorRender : public testing::Test
+{
+protected:
+    vst3host::AudioData render(const vst3host::AudioData& input, vst3host::RenderSettings settings)
+    {
+        vst3host::RenderReport report;
+        return vst3host::render(module_, input, settings, report);
+    }
+
+    vst3host::Module module_{VORNIK_BUNDLE};
+};
+
+} // namespace
+
+TEST_F(CompressorRender, SteadyToneAboveThresholdFollowsTheStaticCurveAfterTheAttack)
+{
+    struct Case
+    {
+        const char* ratio;
+        const char* compressor;
+        double expectedChangeDb; // a tone 12 dB over a -24 dB threshold, hard knee
+    };
+    const auto input = mono(squareWave(-12.0, 1.0));
+    for (const auto& c : {Case{"4", "SWITCH ON", -9.0}, Case{"2", "SWITCH ON", -6.0},
+                          Case{"1", "SWITCH ON", 0.0}, Case{"4", "SWITCH OFF", 0.0}})
+    {
+        vst3host::RenderSettings settings;
+        settings.assignments = {"Threshold=-24",
+                                "Ratio=" + std::string(c.ratio),
+                                "Knee Width=0",
+                                "Attack Time=10",
+                                "Release Time=200",
+                                "Output Gain=0",
+                                "CompOFFON=" + std::string(c.compressor)};
+        const auto output = render(input, settings);
+        ASSERT_EQ(output.channels.size(), 1u);
+        // After the attack (and the parameter sync of the first blocks) the gain is steady.
+        EXPECT_NEAR(rmsDb(output.channels[0], 0.5, 1.0) - rmsDb(input.channels[0], 0.5, 1.0),
+                    c.expectedChangeDb, 0.25)
+            << "ratio " << c.ratio << ", " << c.compressor;
+    }
+}
+
+TEST_F(CompressorRender, SideChainDrivesTheGainOnlyWhenSelected)
+{
+    // A quiet main signal, far below the threshold, and a side chain that is silent for a second and then 18
+    // dB over the threshold.
+    const auto input = mono(squareWave(-40.0, 2.0));
+    const auto sidechainPath = std::filesystem::path(testing::TempDir()) / "vst3host_sidechain.wav";
+    vst3host::writeAudioFile(sidechainPath, mono(squareWave(-6.0, 2.0, 1.0)));
+
+    struct Case
+    {
+        const char* source;
+        double expectedLateChangeDb;
+    };
+    for (const auto& c : {Case{"SideChain", -13.5}, Case{"Internal", 0.0}})
+    {
+        vst3host::RenderSettings settings;
+        settings.sidechainPath = sidechainPath;
+        settings.assignments = {"Threshold=-24",
+                                "Ratio=4",
+                                "Knee Width=0",
+                                "Attack Time=5",
+                                "Release Time=100",
+                                "CompOFFON=SWITCH ON",
+                                "Signal Source=" + std::string(c.source)};
+        const auto output = render(input, settings);
+        ASSERT_EQ(output.channels.size(), 1u);
+        const auto& in = input.channels[0];
+        const auto& out = output.channels[0];
+        EXPECT_NEAR(rmsDb(out, 0.5, 1.0) - rmsDb(in, 0.5, 1.0), 0.0, 0.1)
+            << c.source << ": silent side chain";
+        EXPECT_NEAR(rmsDb(out, 1.5, 2.0) - rmsDb(in, 1.5, 2.0), c.expectedLateChangeDb, 0.25) << c.source;
+    }
+    std::filesystem::remove(sidechainPath);
+}
