@@ -59,7 +59,8 @@ tresult PLUGIN_API EventList::addEvent(Vst::Event& e)
 
 tresult PLUGIN_API EventList::queryInterface(const TUID interfaceId, void** obj)
 {
-    if (FUnknownPrivate::iidEqual(interfaceId, FUnknown::iid) || FUnknownPrivate::iidEqual(interfaceId, Vst::IEventList::iid))
+    if (FUnknownPrivate::iidEqual(interfaceId, FUnknown::iid) ||
+        FUnknownPrivate::iidEqual(interfaceId, Vst::IEventList::iid))
     {
         addRef();
         *obj = static_cast<Vst::IEventList*>(this);

@@ -69,7 +69,8 @@ ResolvedAssignment resolveAssignment(const Plugin& plugin, const ParameterAssign
     if (!parameter)
         throw HostError("no parameter \"" + assignment.key + "\"");
     const std::string_view value = assignment.value;
-    const auto clamped = [&](double normalized) {
+    const auto clamped = [&](double normalized)
+    {
         if (!std::isfinite(normalized))
             throw HostError("\"" + assignment.value + "\" is not a finite value");
         return ResolvedAssignment{parameter->id, std::clamp(normalized, 0.0, 1.0)};

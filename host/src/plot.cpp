@@ -184,7 +184,9 @@ void writeLevelPlot(const std::filesystem::path& path, const RenderReport& repor
     cairo_set_font_size(cr, 12);
     legend(cr, kMarginLeftPx + 10, 52, "input", kInputColour);
     legend(cr, kMarginLeftPx + 90, 52, "output", kOutputColour);
-    legend(cr, kMarginLeftPx + 175, 52, "gain reduction (input - output)", kReductionColour);
+    legend(cr, kMarginLeftPx + 175, 52,
+           "gain reduction (below the resting gain of " + formatNumber(report.restingGainDb) + " dB)",
+           kReductionColour);
 
     cairo_surface_flush(surface.get());
     if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS)

@@ -23,8 +23,9 @@ namespace
 
 constexpr double kFloorDb = -96.0;
 constexpr double kAnalysisWindowSeconds = 0.01;
-// Windows quieter than this carry no meaningful gain reduction (both sides are noise floor).
-constexpr double kGainReductionGateDb = -80.0;
+// Windows quieter than this carry no meaningful gain: a decaying note's tail is at the mercy of float
+// rounding and of the effect's noise floor.
+constexpr double kSignalGateDb = -60.0;
 
 double powerToDb(double meanSquare) noexcept
 {
@@ -194,9 +195,24 @@ AudioData render(Module& module, const AudioData& input, const RenderSettings& s
         point.timeSeconds = double(start) / input.sampleRateHz;
         point.inputDb = powerToDb(inputSum / double((end - start) * std::int64_t(input.channels.size())));
         point.outputDb = powerToDb(outputSum / double((end - start) * std::int64_t(output.channels.size())));
-        point.gainReductionDb = point.inputDb > kGainReductionGateDb ? point.inputDb - point.outputDb : 0.0;
-        report.maxGainReductionDb = std::max(report.maxGainReductionDb, point.gainReductionDb);
         report.levels.push_back(point);
+    }
+    // Gains are only meaningful where there is signal; the largest of them is the effect's resting gain.
+    const auto hasSignal = [](const LevelPoint& p) { return p.inputDb > kSignalGateDb; };
+    bool anySignal = false;
+    for (const auto& p : report.levels)
+    {
+        if (!hasSignal(p))
+            continue;
+        report.restingGainDb =
+            anySignal ? std::max(report.restingGainDb, p.outputDb - p.inputDb) : p.outputDb - p.inputDb;
+        anySignal = true;
+    }
+    for (auto& p : report.levels)
+    {
+        p.gainReductionDb =
+            hasSignal(p) ? std::max(0.0, report.restingGainDb - (p.outputDb - p.inputDb)) : 0.0;
+        report.maxGainReductionDb = std::max(report.maxGainReductionDb, p.gainReductionDb);
     }
     report.inputPeakDb = amplitudeToDb(inputPeak);
     report.outputPeakDb = amplitudeToDb(outputPeak);

@@ -31,7 +31,8 @@ struct LevelPoint
     double timeSeconds = 0.0;
     double inputDb = -96.0;
     double outputDb = -96.0;
-    // input level minus output level: positive when the output is quieter
+    // The resting gain minus this window's gain (output level - input level): how far the effect pulls the
+    // signal below the gain it applies when idle (makeup gain included there). 0 for windows without signal.
     double gainReductionDb = 0.0;
 };
 
@@ -43,8 +44,11 @@ struct RenderReport
     double inputRmsDb = -96.0;
     double outputPeakDb = -96.0;
     double outputRmsDb = -96.0;
+    // The largest gain (output level - input level) of any window with signal: what the effect applies at
+    // rest.
+    double restingGainDb = 0.0;
     double maxGainReductionDb = 0.0;
-    std::vector<LevelPoint> levels; // one per analysis window of about 10 ms
+    std::vector<LevelPoint> levels; // one per analysis window of 10 ms
 };
 
 // Runs `input` (and the side chain, when given) through the module's audio effect class, as a host would:
