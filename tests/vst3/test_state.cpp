@@ -1,0 +1,156 @@
+// The component state (154 bytes) and the factory program, as hosts save, restore and switch them.
+#include "bundlefixture.h"
+
+#include "vst3host/streams.h"
+
+#include <limits>
+
+namespace vst3test
+{
+namespace
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+class State : public BundleTest
+{
+protected:
+    void SetUp() override { plugin = std::make_unique<vst3host::Plugin>(*module); }
+
+    // A setting far from the defaults, made through the controller as a host or the GUI would.
+    void changeSetting(vst3host::Plugin& target)
+    {
+        IEditController& controller = target.controller();
+        controller.setParamNormalized(kThreshold, thresholdNormalized(-24.0));
+        controller.setParamNormalized(kRatio, ratioNormalized(4.0));
+        controller.setParamNormalized(kProcessor, 1.0 / 3.0);
+        controller.setParamNormalized(kCompOnOff, 1.0);
+        controller.setParamNormalized(131077, 1.0);
+    }
+
+    std::vector<ParamValue> controllerValues(vst3host::Plugin& target)
+    {
+        std::vector<ParamValue> values;
+        for (const auto& p : target.parameters())
+            values.push_back(target.controller().getParamNormalized(p.id));
+        return values;
+    }
+
+    std::unique_ptr<vst3host::Plugin> plugin;
+};
+
+TEST_F(State, RoundTripRestoresKernelControllerAndBypass)
+{
+    changeSetting(*plugin);
+    auto bytes = plugin->getState();
+    ASSERT_EQ(bytes.size(), kStateBytes);
+    EXPECT_EQ(bytes[0] | bytes[1] | bytes[7], 0); // header word
+    EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kThreshold)), -24.0);
+    EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kProcessor)), 1.0);
+    EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(131077)), 5.0);
+    bytes[kStateBytes - 2] = 2; // any non-zero bypass field reads as bypassed
+
+    vst3host::Plugin restored(*module);
+    ASSERT_EQ(restored.setState(bytes), kResultOk);
+    auto again = restored.getState();
+    EXPECT_EQ(again[kStateBytes - 2], 1);
+    again[kStateBytes - 2] = 2;
+    EXPECT_EQ(again, bytes);
+    EXPECT_EQ(restored.controller().getParamNormalized(kBypass), 1.0);
+
+    auto expected = controllerValues(*plugin);
+    auto actual = controllerValues(restored);
+    const std::size_t bypassIndex = kStateOrder.size();
+    expected[bypassIndex] = 1.0;
+    EXPECT_EQ(actual, expected);
+}
+
+TEST_F(State, BypassSetByAutomationSurvivesSaveAndLoad)
+{
+    plugin->prepare(48000.0, 256);
+    vst3host::ProcessHarness harness(vst3host::ProcessHarness::layoutOf(*plugin, 256, 48000.0));
+    harness.inputChanges().addChange(kBypass, 17, 1.0);
+    ASSERT_EQ(harness.process(plugin->processor(), 256), kResultOk);
+    const auto bytes = plugin->getState();
+    EXPECT_EQ(bytes[kStateBytes - 2], 1);
+
+    vst3host::Plugin restored(*module);
+    ASSERT_EQ(restored.setState(bytes), kResultOk);
+    restored.prepare(48000.0, 256);
+    vst3host::ProcessHarness restoredHarness(vst3host::ProcessHarness::layoutOf(restored, 256, 48000.0));
+    restoredHarness.inputChanges().addChange(kOutputGain, 0, 1.0); // +20 dB unless bypassed
+    std::int64_t phase = 0;
+    fillSine(restoredHarness.input(0, 0), 0.3, 0.01, phase);
+    ASSERT_EQ(restoredHarness.process(restored.processor(), 256), kResultOk);
+    EXPECT_TRUE(std::ranges::equal(restoredHarness.input(0, 0), restoredHarness.output(0, 0)));
+}
+
+TEST_F(State, ShortOrCorruptStreamsChangeNothing)
+{
+    changeSetting(*plugin);
+    const auto good = plugin->getState();
+    const auto controllerBefore = controllerValues(*plugin);
+
+    std::vector<std::vector<std::uint8_t>> bad;
+    for (const std::size_t length :
+         {std::size_t(0), std::size_t(7), std::size_t(8), std::size_t(80), kStateBytes - 1})
+        bad.emplace_back(good.begin(), good.begin() + std::ptrdiff_t(length));
+    for (const double poison :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()})
+    {
+        auto corrupt = good;
+        setStateValue(corrupt, stateIndexOf(kRatio), 1.0);
+        setStateValue(corrupt, stateIndexOf(kRelease), poison);
+        corrupt[kStateBytes - 2] = 1;
+        bad.push_back(corrupt);
+    }
+    for (const auto& bytes : bad)
+    {
+        EXPECT_EQ(plugin->setComponentStateOnly(bytes), kResultFalse) << bytes.size();
+        EXPECT_EQ(plugin->setControllerComponentState(bytes), kResultFalse) << bytes.size();
+        EXPECT_EQ(plugin->getState(), good) << bytes.size();
+        EXPECT_EQ(controllerValues(*plugin), controllerBefore) << bytes.size();
+    }
+}
+
+TEST_F(State, ForeignHeaderExtraBytesAndOutOfRangeValuesAreTolerated)
+{
+    auto bytes = plugin->getState();
+    bytes[3] = 0x5A;
+    setStateValue(bytes, stateIndexOf(kThreshold), 12.0); // above 0 dB
+    setStateValue(bytes, stateIndexOf(kProcessor), -3.0); // below the first entry
+    setStateValue(bytes, stateIndexOf(kRelease), 1.0e9);  // far above 5000 ms
+    bytes.insert(bytes.end(), {0xFF, 0xFF, 0xFF});
+    ASSERT_EQ(plugin->setState(bytes), kResultOk);
+    const auto restored = plugin->getState();
+    EXPECT_DOUBLE_EQ(stateValue(restored, stateIndexOf(kThreshold)), 0.0);
+    EXPECT_DOUBLE_EQ(stateValue(restored, stateIndexOf(kProcessor)), 0.0);
+    EXPECT_DOUBLE_EQ(stateValue(restored, stateIndexOf(kRelease)), 5000.0);
+    EXPECT_EQ(plugin->controller().getParamNormalized(kThreshold), 1.0);
+    EXPECT_EQ(plugin->controller().getParamNormalized(kRelease), 1.0);
+}
+
+TEST_F(State, ProgramChangeAppliesTheFactoryPresetButKeepsItsOwnValue)
+{
+    changeSetting(*plugin);
+    IEditController& controller = plugin->controller();
+    const ParamValue programBefore = controller.getParamNormalized(kPresetList);
+    EXPECT_EQ(controller.setParamNormalized(kPresetList, 1.0), kResultTrue);
+
+    const auto bytes = plugin->getState();
+    EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kThreshold)), 0.0);
+    EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kRatio)), 1.0);
+    EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kProcessor)), 0.0);
+    EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kCompOnOff)), 0.0);
+    EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(131077)), 3.0);
+    EXPECT_EQ(controller.getParamNormalized(kThreshold), 1.0);
+    EXPECT_EQ(controller.getParamNormalized(kCompOnOff), 0.0);
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(131077), 3.0 / 5.0);
+    EXPECT_EQ(controller.getParamNormalized(kPresetList), programBefore);
+    // Preset values reach the controller without edits sent back to the host.
+    EXPECT_TRUE(plugin->handler().performedEdits().empty());
+}
+
+} // namespace
+} // namespace vst3test
