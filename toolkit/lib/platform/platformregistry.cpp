@@ -1,3 +1,4 @@
+#include "../../platform/offscreen/offscreenframe.h"
 #include "iplatformfileselector.h"
 #include "iplatformrunloop.h"
 #include "platformfactory.h"
@@ -13,7 +14,8 @@ namespace
 
 std::map<std::string, PlatformFrameFactory>& frameFactories()
 {
-    static std::map<std::string, PlatformFrameFactory> table;
+    static std::map<std::string, PlatformFrameFactory> table{
+        {kPlatformTypeNameOffscreen, Offscreen::createOffscreenFrame}};
     return table;
 }
 

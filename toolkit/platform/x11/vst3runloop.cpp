@@ -13,15 +13,16 @@ namespace
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
-// Reference counting and interface lookup for a host-visible handler with one interface.
-template <class Interface>
+// Reference counting and interface lookup for a host-visible handler with one interface. The interface id
+// is compared with the header's inline TUID, not Interface::iid, whose definition belongs to the module.
+template <class Interface, const Steinberg::TUID& interfaceId>
 class HostObject : public Interface
 {
 public:
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID queried, void** obj) override
     {
         if (Steinberg::FUnknownPrivate::iidEqual(queried, Steinberg::FUnknown::iid) ||
-            Steinberg::FUnknownPrivate::iidEqual(queried, Interface::iid))
+            Steinberg::FUnknownPrivate::iidEqual(queried, interfaceId))
         {
             addRef();
             *obj = static_cast<Interface*>(this);
@@ -51,7 +52,8 @@ private:
 } // namespace
 
 // The host may keep its reference after unregistering; detach() makes such a late call harmless.
-class VST3RunLoop::HostEventHandler final : public HostObject<Steinberg::Linux::IEventHandler>
+class VST3RunLoop::HostEventHandler final
+    : public HostObject<Steinberg::Linux::IEventHandler, Steinberg::Linux::IEventHandler_iid>
 {
 public:
     explicit HostEventHandler(IPlatformRunLoop::IEventHandler* toolkitHandler) noexcept
@@ -70,7 +72,8 @@ private:
     IPlatformRunLoop::IEventHandler* handler;
 };
 
-class VST3RunLoop::HostTimerHandler final : public HostObject<Steinberg::Linux::ITimerHandler>
+class VST3RunLoop::HostTimerHandler final
+    : public HostObject<Steinberg::Linux::ITimerHandler, Steinberg::Linux::ITimerHandler_iid>
 {
 public:
     explicit HostTimerHandler(IPlatformRunLoop::ITimerHandler* toolkitHandler) noexcept

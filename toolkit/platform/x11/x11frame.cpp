@@ -1,4 +1,5 @@
 #include "x11frame.h"
+#include <cstdio>
 
 #include "lib/platform/iplatformfileselector.h"
 #include "lib/platform/platformfactory.h"
@@ -39,7 +40,8 @@ public:
     Frame(IPlatformFrameCallback* frameCallback, DisplayHandle connection, const CRect& frameSize,
           IPlatformRunLoop* loop) noexcept
         : callback(frameCallback), display(std::move(connection)), errors(display.get()), size(frameSize),
-          runLoop(loop), xembedAtom(XInternAtom(display.get(), "_XEMBED", False))
+          runLoop(loop), xembedAtom(XInternAtom(display.get(), "_XEMBED", False)),
+          wakeUpAtom(XInternAtom(display.get(), "VSTGUI_X11_WAKE_UP", False))
     {
     }
 
@@ -82,6 +84,7 @@ public:
             display.get(), id, visual, static_cast<int>(windowExtent(size.getWidth())),
             static_cast<int>(windowExtent(size.getHeight()))));
         servedByRunLoop = runLoop->registerEventHandler(ConnectionNumber(display.get()), this);
+        wakeUpIfQueued();
         return servedByRunLoop;
     }
 
@@ -101,7 +104,7 @@ public:
                           static_cast<int>(size.top), windowExtent(size.getWidth()),
                           windowExtent(size.getHeight()));
         resizeSurfaces();
-        XFlush(display.get());
+        wakeUpIfQueued();
         return true;
     }
 
@@ -110,14 +113,14 @@ public:
     void redrawInvalidRegions() override
     {
         drawPending();
-        serveQueuedEvents();
+        wakeUpIfQueued();
     }
 
     void setKeyboardFocus(bool wanted) override
     {
         if (wanted)
             takeFocus();
-        XFlush(display.get());
+        wakeUpIfQueued();
     }
 
 private:
@@ -148,8 +151,26 @@ private:
         XFlush(display.get());
     }
 
+    // A round trip made outside the run loop's call (XSync, a reply) reads pending events into Xlib's queue,
+    // where the run loop cannot see them: the descriptor stays unreadable. An event sent to ourselves makes
+    // it readable again, and the next call serves the whole queue.
+    void wakeUpIfQueued()
+    {
+        if (!dispatching && XEventsQueued(display.get(), QueuedAlready) > 0)
+        {
+            XEvent wakeUp{};
+            wakeUp.xclient.type = ClientMessage;
+            wakeUp.xclient.window = window.get();
+            wakeUp.xclient.message_type = wakeUpAtom;
+            wakeUp.xclient.format = 32;
+            XSendEvent(display.get(), window.get(), False, NoEventMask, &wakeUp);
+        }
+        XFlush(display.get());
+    }
+
     void dispatch(XEvent& event)
     {
+        fprintf(stderr, "event %d\n", event.type);
         switch (event.type)
         {
         case Expose:
@@ -320,6 +341,7 @@ private:
     SharedPointer<IPlatformRunLoop> runLoop;
     bool servedByRunLoop = false;
     Atom xembedAtom;
+    Atom wakeUpAtom;
     bool dispatching = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     unsigned int lastPressButton = 0;

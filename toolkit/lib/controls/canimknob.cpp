@@ -1,0 +1,194 @@
+#include "canimknob.h"
+
+#include "../cframe.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace VSTGUI
+{
+
+CAnimKnob::CAnimKnob(const CRect& viewSize, IControlListener* knobListener, int32_t knobTag, int32_t pixmaps,
+                     CCoord imageHeight, CBitmap* bitmap, const CPoint& bitmapOffset)
+    : CControl(viewSize, knobListener, knobTag, bitmap), offset(bitmapOffset)
+{
+    subPixmaps = pixmaps;
+    heightOfOneImage = imageHeight;
+}
+
+CAnimKnob::CAnimKnob(const CRect& viewSize, IControlListener* knobListener, int32_t knobTag, CBitmap* bitmap,
+                     const CPoint& bitmapOffset)
+    : CControl(viewSize, knobListener, knobTag, bitmap), offset(bitmapOffset)
+{
+    heightOfOneImage = viewSize.getHeight();
+    subPixmaps =
+        (bitmap && heightOfOneImage > 0) ? static_cast<int32_t>(bitmap->getHeight() / heightOfOneImage) : 0;
+}
+
+double CAnimKnob::angleOf(const CPoint& point) const
+{
+    const double dx = point.x - getWidth() / 2.;
+    const double dy = point.y - getHeight() / 2.;
+    return std::atan2(dy, dx) * 180. / std::numbers::pi;
+}
+
+float CAnimKnob::valueFromPoint(const CPoint& point) const
+{
+    double angle = std::fmod(angleOf(point) - startAngleDeg, 360.);
+    if (angle < 0)
+        angle += 360.;
+    if (angle > rangeAngleDeg)
+    {
+        // In the gap between the ends: snap to the nearer end.
+        angle = (angle - rangeAngleDeg) < (360. - angle) ? rangeAngleDeg : 0.;
+    }
+    const double normalized = rangeAngleDeg > 0 ? angle / rangeAngleDeg : 0.;
+    return vmin + static_cast<float>(normalized) * getRange();
+}
+
+void CAnimKnob::draw(CDrawContext* context)
+{
+    CBitmap* bitmap = getDrawBackground();
+    if (bitmap && heightOfOneImage > 0 && subPixmaps > 0)
+    {
+        CCoord offsetY = 0;
+        const float normalized = getValueNormalized();
+        if (normalized >= 0.f)
+        {
+            const float v = inverseBitmap ? 1.f - normalized : normalized;
+            const auto t = static_cast<int64_t>(std::floor(heightOfOneImage * (subPixmaps - 1) * v));
+            const auto height = static_cast<int64_t>(heightOfOneImage);
+            offsetY = static_cast<CCoord>(height > 0 ? t - (t % height) : 0);
+        }
+        bitmap->draw(context, size, CPoint(offset.x, offset.y + offsetY));
+    }
+    setDirty(false);
+}
+
+CMouseEventResult CAnimKnob::onMouseDown(CPoint& where, const CButtonState& buttons)
+{
+    if (buttons.getButtonState() != kLButton)
+        return kMouseEventNotHandled;
+    beginEdit();
+    if (checkDefaultValue(buttons))
+    {
+        endEdit();
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    }
+    drag.firstPoint = where;
+    drag.lastPoint = CPoint(-1, -1);
+    drag.startValue = oldValue;
+    drag.entryValue = value;
+    drag.range = kDragRangePx;
+    drag.coef = getRange() / static_cast<float>(drag.range);
+    drag.buttons = buttons;
+
+    const int32_t knobMode = getFrameKnobMode();
+    const bool alt = (buttons & kAlt) != 0;
+    const bool circular = (knobMode != kLinearMode && !alt) || (knobMode == kLinearMode && alt);
+    if (circular)
+    {
+        drag.mode =
+            knobMode == kRelativCircularMode && !alt ? DragState::kRelativeCircular : DragState::kCircular;
+        drag.startValue = valueFromPoint(where - size.getTopLeft());
+        drag.lastPoint = where;
+    }
+    else
+    {
+        drag.mode = DragState::kLinear;
+        if (buttons & kZoomModifier)
+            drag.range *= zoomFactor;
+        drag.lastPoint = where;
+        drag.coef = getRange() / static_cast<float>(drag.range);
+    }
+    return kMouseEventHandled;
+}
+
+CMouseEventResult CAnimKnob::onMouseMoved(CPoint& where, const CButtonState& buttons)
+{
+    if (!isEditing())
+        return kMouseEventNotHandled;
+    if (where == drag.lastPoint)
+        return kMouseEventHandled;
+    const CPoint previous = drag.lastPoint;
+    drag.lastPoint = where;
+    switch (drag.mode)
+    {
+    case DragState::kLinear:
+    {
+        const auto d = static_cast<float>((where.x - drag.firstPoint.x) + (drag.firstPoint.y - where.y));
+        if (buttons.getButtonState() != drag.buttons.getButtonState() ||
+            buttons.getModifierState() != drag.buttons.getModifierState())
+        {
+            drag.range = kDragRangePx * ((buttons & kZoomModifier) ? zoomFactor : 1.f);
+            const float newCoef = getRange() / static_cast<float>(drag.range);
+            drag.entryValue += d * (drag.coef - newCoef);
+            drag.coef = newCoef;
+            drag.buttons = buttons;
+        }
+        value = drag.entryValue + d * drag.coef;
+        bounceValue();
+        break;
+    }
+    case DragState::kCircular:
+        value = valueFromPoint(where - size.getTopLeft());
+        if (drag.startValue - value > getRange() / 2.f)
+            value = vmax;
+        else if (value - drag.startValue > getRange() / 2.f)
+            value = vmin;
+        else
+            drag.startValue = value;
+        break;
+    case DragState::kRelativeCircular:
+    {
+        double delta = angleOf(where - size.getTopLeft()) - angleOf(previous - size.getTopLeft());
+        if (delta > 180.)
+            delta -= 360.;
+        else if (delta < -180.)
+            delta += 360.;
+        if (rangeAngleDeg > 0)
+            value += static_cast<float>(delta / rangeAngleDeg) * getRange();
+        bounceValue();
+        break;
+    }
+    default:
+        break;
+    }
+    if (value != oldValue)
+        valueChanged();
+    if (isDirty())
+        invalid();
+    return kMouseEventHandled;
+}
+
+CMouseEventResult CAnimKnob::onMouseUp(CPoint&, const CButtonState&)
+{
+    endEdit();
+    return kMouseEventHandled;
+}
+
+int32_t CAnimKnob::onKeyDown(VstKeyCode& keyCode)
+{
+    float step = 0.f;
+    if (keyCode.virt == VKEY_UP || keyCode.virt == VKEY_RIGHT)
+        step = wheelInc;
+    else if (keyCode.virt == VKEY_DOWN || keyCode.virt == VKEY_LEFT)
+        step = -wheelInc;
+    else
+        return -1;
+    if (keyCode.modifier & MODIFIER_SHIFT)
+        step *= 0.1f;
+    const float before = value;
+    beginEdit();
+    setValueNormalized(getValueNormalized() + step);
+    bounceValue();
+    if (value != before)
+    {
+        valueChanged();
+        invalid();
+    }
+    endEdit();
+    return 1;
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,79 @@
+// A knob drawn from a vertical film strip. Dragging follows the frame's knob mode: circular (the
+// value follows the pointer's angle), relative circular (the value moves by the angle turned) or
+// linear (up or right raises the value, 200 pixels for the whole range; the zoom modifier makes that
+// `zoomFactor` times finer). Alt swaps circular and linear. A left click with the default-value
+// modifier sets the default value.
+#pragma once
+
+#include "ccontrol.h"
+
+namespace VSTGUI
+{
+
+class CAnimKnob : public CControl, public IMultiBitmapControl
+{
+public:
+    CAnimKnob(const CRect& size, IControlListener* listener, int32_t tag, int32_t subPixmaps,
+              CCoord heightOfOneImage, CBitmap* background, const CPoint& offset = CPoint(0, 0));
+    CAnimKnob(const CRect& size, IControlListener* listener, int32_t tag, CBitmap* background,
+              const CPoint& offset = CPoint(0, 0));
+
+    // Angles in degrees, clockwise from 3 o'clock.
+    void setStartAngle(float degrees) noexcept { startAngleDeg = degrees; }
+    float getStartAngle() const noexcept { return startAngleDeg; }
+    void setRangeAngle(float degrees) noexcept { rangeAngleDeg = degrees; }
+    float getRangeAngle() const noexcept { return rangeAngleDeg; }
+    void setZoomFactor(float factor) noexcept { zoomFactor = factor; }
+    float getZoomFactor() const noexcept { return zoomFactor; }
+    void setInverseBitmap(bool state)
+    {
+        inverseBitmap = state;
+        setDirty();
+    }
+    bool getInverseBitmap() const noexcept { return inverseBitmap; }
+    void setBackOffset(const CPoint& point) noexcept { offset = point; }
+    const CPoint& getBackOffset() const noexcept { return offset; }
+
+    // The value at `point` (relative to the view's top-left corner) in circular mode.
+    float valueFromPoint(const CPoint& point) const;
+
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+    int32_t onKeyDown(VstKeyCode& keyCode) override;
+
+    static constexpr CCoord kDragRangePx = 200.;
+
+protected:
+    // The angle of `point` (relative to the view's top-left) in degrees, clockwise from 3 o'clock.
+    double angleOf(const CPoint& point) const;
+
+    CPoint offset;
+    float startAngleDeg{135.f};
+    float rangeAngleDeg{270.f};
+    float zoomFactor{1.5f};
+    bool inverseBitmap{false};
+
+private:
+    struct DragState
+    {
+        CPoint firstPoint;
+        CPoint lastPoint{-1, -1};
+        float startValue{0.f};
+        float entryValue{0.f};
+        CCoord range{kDragRangePx};
+        float coef{0.f};
+        CButtonState buttons;
+        int32_t mode{kCircular};
+        enum
+        {
+            kCircular,
+            kRelativeCircular,
+            kLinear
+        };
+    };
+    DragState drag;
+};
+
+} // namespace VSTGUI

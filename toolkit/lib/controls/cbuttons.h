@@ -1,0 +1,161 @@
+// Buttons: an on/off switch and a kick (momentary) button drawn from two-frame film strips, and a
+// text button drawn with gradients, a rounded frame and a title.
+#pragma once
+
+#include "../cgradient.h"
+#include "ccontrol.h"
+
+#include <string>
+
+namespace VSTGUI
+{
+
+// Frame 0 is off, frame 1 is on. A left click toggles between min and max and reports it.
+class COnOffButton : public CControl, public IMultiBitmapControl
+{
+public:
+    COnOffButton(const CRect& size, IControlListener* listener = nullptr, int32_t tag = -1,
+                 CBitmap* background = nullptr);
+
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    int32_t onKeyDown(VstKeyCode& keyCode) override;
+};
+
+// Frame 1 while pressed. The value is max while the pointer is held inside the button; on release
+// inside, max and then min are reported; a release outside reports nothing.
+class CKickButton : public CControl, public IMultiBitmapControl
+{
+public:
+    CKickButton(const CRect& size, IControlListener* listener = nullptr, int32_t tag = -1,
+                CBitmap* background = nullptr, const CPoint& offset = CPoint(0, 0));
+
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+
+protected:
+    CPoint offset;
+};
+
+class CTextButton : public CControl
+{
+public:
+    enum Style
+    {
+        kKickStyle = 0,
+        kOnOffStyle
+    };
+
+    CTextButton(const CRect& size, IControlListener* listener = nullptr, int32_t tag = -1,
+                std::string title = {}, Style style = kKickStyle);
+
+    void setTitle(std::string newTitle);
+    const std::string& getTitle() const noexcept { return title; }
+    void setStyle(Style newStyle) noexcept { style = newStyle; }
+    Style getStyle() const noexcept { return style; }
+    void setFont(CFontRef newFont);
+    CFontRef getFont() const noexcept { return font; }
+    void setTextColor(const CColor& color)
+    {
+        textColor = color;
+        setDirty();
+    }
+    const CColor& getTextColor() const noexcept { return textColor; }
+    void setTextColorHighlighted(const CColor& color)
+    {
+        textColorHighlighted = color;
+        setDirty();
+    }
+    const CColor& getTextColorHighlighted() const noexcept { return textColorHighlighted; }
+    void setGradient(CGradient* gradient)
+    {
+        normalGradient = gradient;
+        setDirty();
+    }
+    CGradient* getGradient() const noexcept { return normalGradient; }
+    void setGradientHighlighted(CGradient* gradient)
+    {
+        highlightedGradient = gradient;
+        setDirty();
+    }
+    CGradient* getGradientHighlighted() const noexcept { return highlightedGradient; }
+    void setFrameColor(const CColor& color)
+    {
+        frameColor = color;
+        setDirty();
+    }
+    const CColor& getFrameColor() const noexcept { return frameColor; }
+    void setFrameColorHighlighted(const CColor& color)
+    {
+        frameColorHighlighted = color;
+        setDirty();
+    }
+    const CColor& getFrameColorHighlighted() const noexcept { return frameColorHighlighted; }
+    void setFrameWidth(CCoord width)
+    {
+        frameWidth = width;
+        setDirty();
+    }
+    CCoord getFrameWidth() const noexcept { return frameWidth; }
+    void setRoundRadius(CCoord radius)
+    {
+        roundRadius = radius;
+        setDirty();
+    }
+    CCoord getRoundRadius() const noexcept { return roundRadius; }
+    void setTextAlignment(CHoriTxtAlign align)
+    {
+        textAlignment = align;
+        setDirty();
+    }
+    CHoriTxtAlign getTextAlignment() const noexcept { return textAlignment; }
+    void setIcon(CBitmap* bitmap)
+    {
+        icon = bitmap;
+        setDirty();
+    }
+    CBitmap* getIcon() const noexcept { return icon; }
+    void setIconHighlighted(CBitmap* bitmap)
+    {
+        iconHighlighted = bitmap;
+        setDirty();
+    }
+    CBitmap* getIconHighlighted() const noexcept { return iconHighlighted; }
+    void setTextMargin(CCoord margin)
+    {
+        textMargin = margin;
+        setDirty();
+    }
+    CCoord getTextMargin() const noexcept { return textMargin; }
+
+    // Highlighted at the maximum value.
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
+
+protected:
+    // Draws gradient, frame, icon and title, in the highlighted look when `highlighted`.
+    void drawButton(CDrawContext* context, bool highlighted);
+
+    std::string title;
+    Style style;
+    SharedPointer<CFontDesc> font;
+    CColor textColor{kBlackCColor};
+    CColor textColorHighlighted{kWhiteCColor};
+    SharedPointer<CGradient> normalGradient;
+    SharedPointer<CGradient> highlightedGradient;
+    CColor frameColor{kBlackCColor};
+    CColor frameColorHighlighted{kBlackCColor};
+    SharedPointer<CBitmap> icon;
+    SharedPointer<CBitmap> iconHighlighted;
+    CCoord frameWidth{1.};
+    CCoord roundRadius{6.};
+    CCoord textMargin{0.};
+    CHoriTxtAlign textAlignment{kCenterText};
+    float entryState{0.f};
+};
+
+} // namespace VSTGUI

@@ -1,0 +1,150 @@
+#include "ccontrol.h"
+
+#include "../cframe.h"
+
+#include <algorithm>
+
+namespace VSTGUI
+{
+
+CControl::CControl(const CRect& viewSize, IControlListener* controlListener, int32_t controlTag,
+                   CBitmap* bitmap)
+    : CView(viewSize), listener(controlListener), tag(controlTag)
+{
+    setBackground(bitmap);
+    setWantsFocus(true);
+}
+
+void CControl::setValue(float newValue)
+{
+    value = newValue;
+}
+
+void CControl::setValueNormalized(float normalized)
+{
+    setValue(vmin + std::clamp(normalized, 0.f, 1.f) * getRange());
+}
+
+float CControl::getValueNormalized() const noexcept
+{
+    const float range = getRange();
+    return range == 0.f ? 0.f : (value - vmin) / range;
+}
+
+void CControl::bounceValue()
+{
+    value = std::clamp(value, std::min(vmin, vmax), std::max(vmin, vmax));
+}
+
+void CControl::setTag(int32_t newTag)
+{
+    if (listener)
+        listener->controlTagWillChange(this);
+    tag = newTag;
+    if (listener)
+        listener->controlTagDidChange(this);
+}
+
+void CControl::registerControlListener(IControlListener* subListener)
+{
+    if (subListener && std::ranges::find(subListeners, subListener) == subListeners.end())
+        subListeners.push_back(subListener);
+}
+
+void CControl::unregisterControlListener(IControlListener* subListener)
+{
+    std::erase(subListeners, subListener);
+}
+
+void CControl::beginEdit()
+{
+    ++editCount;
+    if (listener)
+        listener->controlBeginEdit(this);
+}
+
+void CControl::endEdit()
+{
+    if (editCount == 0)
+        return;
+    --editCount;
+    if (listener)
+        listener->controlEndEdit(this);
+}
+
+void CControl::valueChanged()
+{
+    SharedPointer<CControl> keepAlive(this);
+    if (listener)
+        listener->valueChanged(this);
+    const auto others = subListeners;
+    for (auto* subListener : others)
+    {
+        if (std::ranges::find(subListeners, subListener) != subListeners.end())
+            subListener->valueChanged(this);
+    }
+}
+
+bool CControl::checkDefaultValue(CButtonState buttons)
+{
+    if (buttons.getButtonState() != kLButton || buttons.getModifierState() != kDefaultValueModifier)
+        return false;
+    if (value != vdefault)
+    {
+        beginEdit();
+        setValue(vdefault);
+        valueChanged();
+        endEdit();
+        invalid();
+    }
+    return true;
+}
+
+bool CControl::isDirty() const
+{
+    return oldValue != value || CView::isDirty();
+}
+
+void CControl::setDirty(bool state)
+{
+    CView::setDirty(state);
+    if (!state)
+        oldValue = value;
+}
+
+bool CControl::onWheel(const CPoint&, const CMouseWheelAxis&, const float& distance,
+                       const CButtonState& buttons)
+{
+    if (!getMouseEnabled())
+        return false;
+    float step = wheelInc * distance;
+    if (buttons & kZoomModifier)
+        step *= 0.1f;
+    const float before = value;
+    beginEdit();
+    setValueNormalized(getValueNormalized() + step);
+    bounceValue();
+    if (value != before)
+    {
+        valueChanged();
+        invalid();
+    }
+    endEdit();
+    return true;
+}
+
+bool CControl::removed(CView* parent)
+{
+    subListeners.clear();
+    return CView::removed(parent);
+}
+
+int32_t CControl::getFrameKnobMode() const
+{
+    const CFrame* frame = getFrame();
+    if (frame && frame->getEditor())
+        return frame->getEditor()->getKnobMode();
+    return kCircularMode;
+}
+
+} // namespace VSTGUI

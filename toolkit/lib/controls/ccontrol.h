@@ -1,0 +1,122 @@
+// The toolkit's value model: a control holds a value between min and max, a default value and a tag,
+// and tells its listener when the user changed the value, between beginEdit and endEdit.
+#pragma once
+
+#include "../cview.h"
+
+#include <vector>
+
+namespace VSTGUI
+{
+
+class CControl;
+
+// Orientation and anchoring styles of meters and sliders.
+enum CViewStyle : int32_t
+{
+    kHorizontal = 1 << 0,
+    kVertical = 1 << 1,
+    kLeft = 1 << 2,
+    kRight = 1 << 3,
+    kTop = 1 << 4,
+    kBottom = 1 << 5,
+};
+
+class IControlListener
+{
+public:
+    virtual ~IControlListener() noexcept = default;
+    virtual void valueChanged(CControl* control) = 0;
+    virtual int32_t controlModifierClicked(CControl*, CButtonState) { return 0; }
+    virtual void controlBeginEdit(CControl*) {}
+    virtual void controlEndEdit(CControl*) {}
+    virtual void controlTagWillChange(CControl*) {}
+    virtual void controlTagDidChange(CControl*) {}
+};
+
+class CControl : public CView
+{
+public:
+    CControl(const CRect& size, IControlListener* listener = nullptr, int32_t tag = -1,
+             CBitmap* background = nullptr);
+
+    // Value model. setValue stores the value as given; bounceValue keeps it within min..max.
+    virtual void setValue(float value);
+    float getValue() const noexcept { return value; }
+    virtual void setValueNormalized(float normalized);
+    float getValueNormalized() const noexcept;
+    virtual void setMin(float minimum) { vmin = minimum; }
+    float getMin() const noexcept { return vmin; }
+    virtual void setMax(float maximum) { vmax = maximum; }
+    float getMax() const noexcept { return vmax; }
+    float getRange() const noexcept { return vmax - vmin; }
+    void setDefaultValue(float defaultValue) noexcept { vdefault = defaultValue; }
+    float getDefaultValue() const noexcept { return vdefault; }
+    void setOldValue(float old) noexcept { oldValue = old; }
+    float getOldValue() const noexcept { return oldValue; }
+    void setWheelInc(float increment) noexcept { wheelInc = increment; }
+    float getWheelInc() const noexcept { return wheelInc; }
+    void bounceValue();
+
+    // Tag and listeners. setTag tells the listener before and after the change.
+    virtual void setTag(int32_t newTag);
+    int32_t getTag() const noexcept { return tag; }
+    void setListener(IControlListener* newListener) noexcept { listener = newListener; }
+    IControlListener* getListener() const noexcept { return listener; }
+    // Further listeners told of valueChanged after the main one (a page switch follows its control).
+    void registerControlListener(IControlListener* subListener);
+    void unregisterControlListener(IControlListener* subListener);
+
+    // Editing: the count of open edits; a control is being edited while it is above 0.
+    virtual void beginEdit();
+    virtual void endEdit();
+    bool isEditing() const noexcept { return editCount > 0; }
+    int32_t getEditing() const noexcept { return editCount; }
+
+    // Tells the listeners that the user changed the value.
+    virtual void valueChanged();
+
+    // A left click with exactly the default-value modifier sets the default value; answers whether
+    // the click was consumed that way.
+    virtual bool checkDefaultValue(CButtonState buttons);
+
+    bool isDirty() const override;
+    void setDirty(bool state = true) override;
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
+    bool removed(CView* parent) override;
+
+    // Knob drag mode from the frame's editor (circular when there is none).
+    int32_t getFrameKnobMode() const;
+
+protected:
+    IControlListener* listener;
+    int32_t tag;
+    float value{0.f};
+    float oldValue{1.f};
+    float vmin{0.f};
+    float vmax{1.f};
+    float vdefault{0.5f};
+    float wheelInc{0.1f};
+
+private:
+    std::vector<IControlListener*> subListeners;
+    int32_t editCount{0};
+};
+
+// A control drawn from a vertical film strip: frames of `heightOfOneImage` pixels, frame 0 on top.
+class IMultiBitmapControl
+{
+public:
+    virtual ~IMultiBitmapControl() noexcept = default;
+    void setHeightOfOneImage(CCoord height) noexcept { heightOfOneImage = height; }
+    CCoord getHeightOfOneImage() const noexcept { return heightOfOneImage; }
+    void setNumSubPixmaps(int32_t count) noexcept { subPixmaps = count; }
+    int32_t getNumSubPixmaps() const noexcept { return subPixmaps; }
+
+protected:
+    CCoord heightOfOneImage{0};
+    int32_t subPixmaps{0};
+};
+
+} // namespace VSTGUI

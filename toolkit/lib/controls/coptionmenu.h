@@ -1,0 +1,96 @@
+// A control that shows one of a list of entries and lets the user pick another from a pop-up list
+// drawn inside the frame (mouse or keyboard: Up/Down, Enter picks, Escape closes).
+// The value is the index of the current entry; min is 0 and max follows the entry count.
+#pragma once
+
+#include "cparamdisplay.h"
+
+#include <vector>
+
+namespace VSTGUI
+{
+
+class CMenuItem : public CBaseObject
+{
+public:
+    enum Flags : int32_t
+    {
+        kNoFlags = 0,
+        kDisabled = 1 << 0,
+        kChecked = 1 << 3,
+        kSeparator = 1 << 4,
+        kTitle = 1 << 5,
+    };
+    explicit CMenuItem(std::string itemTitle, int32_t itemFlags = kNoFlags)
+        : title(std::move(itemTitle)), flags(itemFlags)
+    {
+    }
+    const std::string& getTitle() const noexcept { return title; }
+    void setTitle(std::string newTitle) { title = std::move(newTitle); }
+    int32_t getFlags() const noexcept { return flags; }
+    bool isEnabled() const noexcept { return !(flags & kDisabled); }
+    bool isChecked() const noexcept { return (flags & kChecked) != 0; }
+    bool isSeparator() const noexcept { return (flags & kSeparator) != 0; }
+    bool isTitle() const noexcept { return (flags & kTitle) != 0; }
+    bool isSelectable() const noexcept { return isEnabled() && !isSeparator() && !isTitle(); }
+
+private:
+    std::string title;
+    int32_t flags;
+};
+
+class COptionMenu : public CParamDisplay
+{
+public:
+    enum MenuStyle : int32_t
+    {
+        kPopupStyle = 1 << 11,
+        kCheckStyle = 1 << 12,
+    };
+
+    COptionMenu(const CRect& size, IControlListener* listener, int32_t tag, CBitmap* background = nullptr,
+                CBitmap* backgroundWhenClicked = nullptr, int32_t style = 0);
+    ~COptionMenu() noexcept override;
+
+    // Adds an entry at `index` (at the end for -1).
+    CMenuItem* addEntry(const std::string& title, int32_t index = -1,
+                        int32_t itemFlags = CMenuItem::kNoFlags);
+    CMenuItem* addSeparator();
+    bool removeEntry(int32_t index);
+    bool removeAllEntry();
+    int32_t getNbEntries() const noexcept { return static_cast<int32_t>(entries.size()); }
+    CMenuItem* getEntry(int32_t index) const noexcept;
+    CMenuItem* getCurrent() const noexcept { return getEntry(currentIndex); }
+    int32_t getCurrentIndex() const noexcept { return currentIndex; }
+    bool setCurrent(int32_t index);
+
+    // The value is rounded to the nearest index; an index outside the list changes nothing.
+    void setValue(float newValue) override;
+    // Picks an entry as the user does: value, valueChanged inside an edit.
+    bool selectEntry(int32_t index);
+
+    // Opens the pop-up list in the frame; it closes on a pick, a click outside or Escape.
+    bool popup();
+    bool isPopupOpen() const noexcept { return popupView != nullptr; }
+    void closePopup();
+    // The pop-up list view while it is open (for tests and tools), or null.
+    CView* getPopupView() const noexcept { return popupView; }
+
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    int32_t onKeyDown(VstKeyCode& keyCode) override;
+    bool removed(CView* parent) override;
+
+protected:
+    std::string getDisplayString() const override;
+
+private:
+    void updateRange();
+
+    std::vector<SharedPointer<CMenuItem>> entries;
+    SharedPointer<CBitmap> backgroundWhenClicked;
+    CView* popupView{nullptr};
+    int32_t currentIndex{-1};
+};
+
+} // namespace VSTGUI
