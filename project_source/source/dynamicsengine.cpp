@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace
 {
-// 10^(dB/20) == exp(dB * ln(10)/20), and exp is the cheaper of the two.
-constexpr double kNepersPerDb = std::numbers::ln10 / 20.0;
-
 double dbToGain(double db) noexcept
 {
-    return std::exp(db * kNepersPerDb);
+    return std::exp(db * DynamicsEngine::kNepersPerDb);
 }
 } // namespace
 
@@ -44,40 +40,28 @@ void DynamicsEngine::store(int32_t rate, double detectorGainDb, double threshold
     kneeWidthDb = kneeWidth;
     processorType = processor;
     analogMode = mode;
-}
 
-double DynamicsEngine::computeGainDb(double levelDb) const noexcept
-{
-    const double halfKnee = 0.5 * kneeWidthDb;
-    const bool inKnee =
-        kneeWidthDb > 0.0 && levelDb > thresholdDb - halfKnee && levelDb < thresholdDb + halfKnee;
-    const double kneeStart = thresholdDb - halfKnee;
-    const double kneeEnd = std::min(0.0, thresholdDb + halfKnee);
-
-    double slope = 0.0;
-    if (processorType == kProcessorComp || processorType == kProcessorLimit)
+    const bool compressing = processor == kProcessorComp || processor == kProcessorLimit;
+    switch (processor)
     {
-        slope = processorType == kProcessorLimit ? 1.0 : 1.0 - 1.0 / ratio;
-        // Inside the knee the slope rises linearly from 0 at its start to the full slope at its end.
-        if (inKnee)
-            slope *= (levelDb - kneeStart) / (kneeEnd - kneeStart);
+    case kProcessorComp:
+        fullSlope = 1.0 - 1.0 / ratio;
+        break;
+    case kProcessorLimit:
+        fullSlope = 1.0;
+        break;
+    case kProcessorExpand:
+        fullSlope = 1.0 / ratio - 1.0;
+        break;
+    default:
+        fullSlope = -1.0;
+        break;
     }
-    else
-    {
-        slope = processorType == kProcessorGate ? -1.0 : 1.0 / ratio - 1.0;
-        // Inside the knee the slope falls linearly from the full slope at its start to 0 at its end.
-        if (inKnee)
-            slope *= (levelDb - kneeEnd) / (kneeStart - kneeEnd);
-    }
-    return std::min(0.0, slope * (thresholdDb - levelDb));
-}
-
-double DynamicsEngine::processSample(double x, double detectorInput) noexcept
-{
-    detector->processSample(detectorInput * detectorGain);
-    if (processorType >= kProcessorComp && processorType <= kProcessorGate)
-        gainDb = computeGainDb(detector->getLevelDb());
-    gain = dbToGain(gainDb);
-    output = gain * outputGain * x;
-    return output;
+    kneeStart = thresholdDb - 0.5 * kneeWidthDb;
+    kneeTop = thresholdDb + 0.5 * kneeWidthDb;
+    const double kneeEnd = std::min(0.0, kneeTop);
+    // A compressor's slope grows from the knee's start, an expander's fades out toward its end.
+    kneeZeroDb = compressing ? kneeStart : kneeEnd;
+    const double kneeFullDb = compressing ? kneeEnd : kneeStart;
+    kneeScale = kneeWidthDb > 0.0 ? 1.0 / (kneeFullDb - kneeZeroDb) : 0.0;
 }

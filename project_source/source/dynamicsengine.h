@@ -4,8 +4,10 @@
 
 #include "envfollower.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <numbers>
 
 enum ProcessorType : int32_t
 {
@@ -18,6 +20,9 @@ enum ProcessorType : int32_t
 class DynamicsEngine
 {
 public:
+    // 10^(dB/20) == e^(dB·ln(10)/20).
+    static constexpr double kNepersPerDb = std::numbers::ln10 / 20.0;
+
     DynamicsEngine(int32_t rate, double detectorGainDb, double threshold, double attackMs, double releaseMs,
                    double ratioValue, double outputGainDb, double kneeWidth, int32_t processor, int32_t mode);
 
@@ -25,9 +30,26 @@ public:
     void setParameters(int32_t rate, double detectorGainDb, double threshold, double attackMs,
                        double releaseMs, double ratioValue, double outputGainDb, double kneeWidth,
                        int32_t processor, int32_t mode);
-    double processSample(double x, double detectorInput) noexcept;
-    // The gain computer alone: gain in dB for a detected level in dB.
-    double computeGainDb(double levelDb) const noexcept;
+    double processSample(double x, double detectorInput) noexcept
+    {
+        detector->processSample(detectorInput * detectorGain);
+        if (processorType >= kProcessorComp && processorType <= kProcessorGate)
+            gainDb = computeGainDb(detector->getLevelDb());
+        gain = dspmath::exp(gainDb * kNepersPerDb);
+        output = gain * outputGain * x;
+        return output;
+    }
+
+    // The gain computer alone: gain in dB for a detected level in dB. Above the threshold a compressor or
+    // limiter takes away `slope` dB per dB of overshoot, below it an expander or gate as much per dB of
+    // undershoot; inside a soft knee the slope moves linearly between 0 and its full value.
+    double computeGainDb(double levelDb) const noexcept
+    {
+        double slope = fullSlope;
+        if (levelDb > kneeStart && levelDb < kneeTop)
+            slope *= (levelDb - kneeZeroDb) * kneeScale;
+        return std::min(0.0, slope * (thresholdDb - levelDb));
+    }
 
     double getOutput() const noexcept { return output; }
     double getGainDb() const noexcept { return gainDb; }
@@ -47,6 +69,13 @@ public:
     double output = 0.0;
 
 private:
+    // Derived from the settings, so that the per-sample gain computer needs no division.
+    double fullSlope = 0.0;  // dB of gain change per dB past the threshold, outside the knee
+    double kneeStart = 0.0;  // threshold - knee/2
+    double kneeTop = 0.0;    // threshold + knee/2; the knee holds levels strictly between the two
+    double kneeZeroDb = 0.0; // the knee edge where the slope is 0
+    double kneeScale = 0.0;  // 1 / (the other edge, capped at 0 dBFS - kneeZeroDb)
+
     void store(int32_t rate, double detectorGainDb, double threshold, double ratioValue, double outputGainDb,
                double kneeWidth, int32_t processor, int32_t mode) noexcept;
 

@@ -2,7 +2,22 @@
 // that runs the same step on the squared signal. Levels are linear and in dB with a -96 dB floor.
 #pragma once
 
+#include "dspmath.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+
+inline constexpr double kLevelFloorDb = -96.0;
+inline constexpr double kLevelFloor = 1.584893e-5; // -96 dB
+
+// Level in dB with the -96 dB floor.
+inline double levelToDb(double level) noexcept
+{
+    // 20·log10(x) == ln(x)·20/ln(10).
+    constexpr double kDbPerNeper = 20.0 / std::numbers::ln10;
+    return level > kLevelFloor ? dspmath::ln(level) * kDbPerNeper : kLevelFloorDb;
+}
 
 class EnvFollower
 {
@@ -39,8 +54,19 @@ public:
     int32_t dbInterval = 441;
 
 protected:
+    static constexpr double kFlushThreshold = 1e-18;
+
     // One peak step on a non-negative input; returns the envelope.
-    double step(double magnitude) noexcept;
+    double step(double magnitude) noexcept
+    {
+        const double coef = magnitude > envelope ? attackCoef : releaseCoef;
+        const double next = coef * (envelope - magnitude) + magnitude;
+        // Anything below the flush threshold becomes 0: tiny and negative values, and also a NaN, which
+        // compares false and would otherwise poison the envelope for good (an infinite input gives NaN here).
+        // The envelope never exceeds 1.0 (0 dBFS).
+        envelope = next >= kFlushThreshold ? std::min(next, 1.0) : 0.0;
+        return envelope;
+    }
     // The dB value last computed by getLevelDb.
     virtual double storedLevelDb() const { return envelopeDb; }
 };
@@ -50,9 +76,17 @@ class EnvFollowerRMS final : public EnvFollower
 public:
     using EnvFollower::EnvFollower;
 
-    double processSample(double x) override;
+    double processSample(double x) override
+    {
+        rmsLevel = std::sqrt(step(x * x));
+        return rmsLevel;
+    }
     double getLevel() const override { return rmsLevel; }
-    double getLevelDb() override;
+    double getLevelDb() override
+    {
+        rmsDb = levelToDb(rmsLevel);
+        return rmsDb;
+    }
 
     double rmsLevel = 0.0;
     double rmsDb = 0.0;
@@ -60,6 +94,3 @@ public:
 protected:
     double storedLevelDb() const override { return rmsDb; }
 };
-
-// Level in dB with the -96 dB floor.
-double levelToDb(double level) noexcept;

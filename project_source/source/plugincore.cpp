@@ -289,8 +289,10 @@ bool PluginCore::postUpdateParameter(uint32_t id, double, UpdateInfo&)
     }
 }
 
-bool PluginCore::preProcessBlock(BlockInfo&)
+bool PluginCore::preProcessBlock(BlockInfo& block)
 {
+    // Asked once per block: most blocks carry no MIDI, and then no frame needs to ask the queue.
+    midiEventsPending = block.midiQueue && block.midiQueue->eventCount() > 0;
     if (++blockCounter >= syncInterval)
     {
         blockCounter = 0;
@@ -322,7 +324,7 @@ bool PluginCore::handleMidiEvent(MidiEventInfo&)
 
 bool PluginCore::processFrame(FrameInfo& frame)
 {
-    if (frame.midiQueue)
+    if (midiEventsPending)
         frame.midiQueue->dispatchEventsAt(frame.frameIndex);
     smoothParameters();
 

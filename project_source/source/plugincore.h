@@ -48,6 +48,7 @@ private:
     std::unique_ptr<DynamicsEngine> engine;
     int32_t syncInterval = 4;
     int32_t blockCounter = 0;
+    bool midiEventsPending = false;
 
     // Values last pushed to the DSP objects.
     double lastInputGain = 0.0;

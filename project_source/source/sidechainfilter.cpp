@@ -18,14 +18,3 @@ void SideChainFilter::setCoefficients(double fc, double fs, double Q) noexcept
     twoRPlusG = 2.0 * damping + g;
     h = 1.0 / (1.0 + 2.0 * damping * g + g * g);
 }
-
-double SideChainFilter::processSample(double x) noexcept
-{
-    highPass = (x - twoRPlusG * s1 - s2) * h;
-    bandPass = g * highPass + s1;
-    s1 = bandPass + g * highPass;
-    bandReject = x - 2.0 * damping * bandPass;
-    lowPass = g * bandPass + s2;
-    s2 = lowPass + g * bandPass;
-    return 2.0 * damping * bandPass;
-}

@@ -8,7 +8,16 @@ public:
     // Recomputes the coefficients; outputs and states are kept.
     void setCoefficients(double fc, double fs, double Q) noexcept;
     // One sample; returns the band-pass output scaled to unity peak gain.
-    double processSample(double x) noexcept;
+    double processSample(double x) noexcept
+    {
+        highPass = (x - twoRPlusG * s1 - s2) * h;
+        bandPass = g * highPass + s1;
+        s1 = bandPass + g * highPass;
+        bandReject = x - 2.0 * damping * bandPass;
+        lowPass = g * bandPass + s2;
+        s2 = lowPass + g * bandPass;
+        return 2.0 * damping * bandPass;
+    }
 
     double getLowPass() const noexcept { return lowPass; }
     double getBandPass() const noexcept { return bandPass; }

@@ -46,22 +46,32 @@ bool PluginBase::processBlock(BlockInfo& block)
 
     preProcessBlock(block);
 
+    // Locals rather than block fields: the frame call is opaque, and these need not be reloaded after it.
     const double secondsPerFrame = 1.0 / sampleRate;
     HostTimeInfo& hostTime = *block.hostTime;
-    for (uint32_t i = 0; i < block.numFrames; ++i)
+    float* const* const inputs = block.inputs;
+    float* const* const outputs = block.outputs;
+    float* const* const auxInputs = block.auxInputs;
+    float* const* const auxOutputs = block.auxOutputs;
+    const uint32_t numInputs = block.numInputChannels;
+    const uint32_t numOutputs = block.numOutputChannels;
+    const uint32_t numAuxInputs = block.numAuxInputChannels;
+    const uint32_t numAuxOutputs = block.numAuxOutputChannels;
+    const uint32_t numFrames = block.numFrames;
+    for (uint32_t i = 0; i < numFrames; ++i)
     {
-        for (uint32_t c = 0; c < block.numInputChannels; ++c)
-            inputFrame[c] = block.inputs[c][i];
-        for (uint32_t c = 0; c < block.numAuxInputChannels; ++c)
-            auxInputFrame[c] = block.auxInputs[c][i];
+        for (uint32_t c = 0; c < numInputs; ++c)
+            inputFrame[c] = inputs[c][i];
+        for (uint32_t c = 0; c < numAuxInputs; ++c)
+            auxInputFrame[c] = auxInputs[c][i];
 
         frame.frameIndex = i;
         processFrame(frame);
 
-        for (uint32_t c = 0; c < block.numOutputChannels; ++c)
-            block.outputs[c][i] = outputFrame[c];
-        for (uint32_t c = 0; c < block.numAuxOutputChannels; ++c)
-            block.auxOutputs[c][i] = auxOutputFrame[c];
+        for (uint32_t c = 0; c < numOutputs; ++c)
+            outputs[c][i] = outputFrame[c];
+        for (uint32_t c = 0; c < numAuxOutputs; ++c)
+            auxOutputs[c][i] = auxOutputFrame[c];
 
         hostTime.samplePosition += 1;
         hostTime.timeSeconds += secondsPerFrame;
@@ -107,6 +117,8 @@ void PluginBase::finishParameters()
         if (parameter->valueKind == ValueKind::Meter)
             meterParameters.push_back(parameter.get());
     }
+    smoothingInUse = std::any_of(smoothableParameters.begin(), smoothableParameters.end(),
+                                 [](const PluginParameter* parameter) { return parameter->useSmoothing; });
 }
 
 PluginParameter* PluginBase::findParameter(uint32_t controlID) const
@@ -306,7 +318,7 @@ void PluginBase::clearPresets()
     presets.clear();
 }
 
-void PluginBase::smoothParameters()
+void PluginBase::runSmoothingStep()
 {
     const bool readQueues = descriptor.sampleAccurateAutomation;
     bool queuedValueTaken = false;

@@ -82,8 +82,13 @@ public:
     void setHostConnector(IPluginHostConnector* connector) { hostConnector = connector; }
 
 protected:
-    // Per-frame smoothing and sample-accurate queue reads; called at the start of processFrame.
-    void smoothParameters();
+    // Per-frame smoothing and sample-accurate queue reads; called at the start of processFrame. Whether any
+    // parameter smooths is settled when the parameters are finished, so most kernels pay one test here.
+    void smoothParameters()
+    {
+        if (descriptor.sampleAccurateAutomation || smoothingInUse)
+            runSmoothingStep();
+    }
     // Writes every bound variable and posts each bound parameter; called from preProcessBlock.
     void syncBoundVariables();
     // Reads the meters' bound variables back into their parameters; called from postProcessBlock.
@@ -104,4 +109,9 @@ protected:
     std::map<uint32_t, PluginParameter*> parameterMap;
     IPluginHostConnector* hostConnector = nullptr;
     std::vector<std::unique_ptr<PresetInfo>> presets;
+
+private:
+    void runSmoothingStep();
+
+    bool smoothingInUse = false;
 };

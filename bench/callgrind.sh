@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Instructions per stereo frame of PluginCore::processBlock, counted by callgrind over a fixed number
+# of 512-frame blocks (repeatable, unlike a time). Usage: bench/callgrind.sh [BUILD_DIR] [BLOCKS]
+set -euo pipefail
+build=${1:-build}
+blocks=${2:-2000}
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='PluginBase::processBlock*' \
+    "$build/bin/kernel_bench" --blocks "$blocks" 2>/dev/null
+total=$(callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }')
+echo "instructions: $total over $blocks blocks of 512 frames"
+awk -v t="$total" -v b="$blocks" 'BEGIN { printf "instructions per frame: %.1f\n", t / (b * 512) }'
