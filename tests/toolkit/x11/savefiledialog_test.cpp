@@ -1,9 +1,10 @@
+#include <gtest/gtest.h>
+
 #include "savefiledialog.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>

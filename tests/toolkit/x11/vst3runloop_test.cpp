@@ -1,6 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "vst3runloop.h"
 
-#include <gtest/gtest.h>
 #include <map>
 
 namespace VSTGUI::X11
@@ -11,6 +12,10 @@ namespace
 using Steinberg::IPtr;
 using Steinberg::tresult;
 namespace Linux = Steinberg::Linux;
+
+// The VST 3 interfaces have no virtual destructor by design: objects are deleted by their own release().
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
 // A host run loop that records registrations and keeps a reference to each handler, as hosts do.
 class FakeHostRunLoop final : public Linux::IRunLoop
@@ -53,6 +58,8 @@ public:
     std::map<Linux::ITimerHandler*, std::pair<IPtr<Linux::ITimerHandler>, Linux::TimerInterval>> timers;
 };
 
+#pragma GCC diagnostic pop
+
 struct CountingHandler final : IPlatformRunLoop::IEventHandler, IPlatformRunLoop::ITimerHandler
 {
     void onEvent() override { ++events; }
@@ -76,6 +83,12 @@ TEST(VST3RunLoop, HostCallsReachTheToolkitHandlersUntilUnregistered)
 
     auto eventWrapper = host.events.begin()->second.first;
     auto timerWrapper = host.timers.begin()->second.first;
+    void* queried = nullptr;
+    EXPECT_EQ(eventWrapper->queryInterface(Linux::IEventHandler_iid, &queried), Steinberg::kResultOk);
+    EXPECT_EQ(queried, eventWrapper.get());
+    eventWrapper->release();
+    EXPECT_EQ(eventWrapper->queryInterface(Linux::ITimerHandler_iid, &queried), Steinberg::kNoInterface);
+    EXPECT_EQ(queried, nullptr);
     eventWrapper->onFDIsSet(7);
     timerWrapper->onTimer();
     timerWrapper->onTimer();

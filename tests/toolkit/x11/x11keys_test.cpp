@@ -1,7 +1,9 @@
+// GoogleTest comes before the X11 headers, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+
 #include "x11keys.h"
 
 #include <X11/keysym.h>
-#include <gtest/gtest.h>
 
 namespace VSTGUI::X11
 {

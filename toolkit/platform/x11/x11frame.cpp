@@ -1,5 +1,4 @@
 #include "x11frame.h"
-#include <cstdio>
 
 #include "lib/platform/iplatformfileselector.h"
 #include "lib/platform/platformfactory.h"
@@ -170,7 +169,6 @@ private:
 
     void dispatch(XEvent& event)
     {
-        fprintf(stderr, "event %d\n", event.type);
         switch (event.type)
         {
         case Expose:

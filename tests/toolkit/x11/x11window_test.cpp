@@ -1,0 +1,259 @@
+// Opens frames as X11 children of a test window on a private Xvfb server and drives them with real X events
+// (XTest through xdotool), served by a test run loop the way a VST 3 host serves the editor.
+// GoogleTest comes before the X11 headers, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+
+#include "lib/cframe.h"
+#include "subprocess.h"
+#include "testrunloop.h"
+#include "x11frame.h"
+#include "x11handles.h"
+#include "xembed.h"
+#include "xvfbserver.h"
+
+#include <X11/Xutil.h>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace VSTGUI::X11::Test
+{
+namespace
+{
+
+constexpr CColor kBackground{200, 0, 0, 255};
+
+// Remembers the mouse and wheel events that reach it.
+class RecordingView final : public CView
+{
+public:
+    using CView::CView;
+
+    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override
+    {
+        downs.push_back({where, buttons});
+        return kMouseEventHandled;
+    }
+    CMouseEventResult onMouseUp(CPoint&, const CButtonState& buttons) override
+    {
+        ups.push_back(buttons);
+        return kMouseEventHandled;
+    }
+    bool onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState&) override
+    {
+        wheel.push_back({axis, distance});
+        return true;
+    }
+
+    std::vector<std::pair<CPoint, CButtonState>> downs;
+    std::vector<CButtonState> ups;
+    std::vector<std::pair<CMouseWheelAxis, float>> wheel;
+};
+
+class RecordingKeyboardHook final : public IKeyboardHook
+{
+public:
+    int32_t onKeyDown(const VstKeyCode& code, CFrame*) override
+    {
+        keys.push_back(code);
+        return 1;
+    }
+    int32_t onKeyUp(const VstKeyCode&, CFrame*) override { return 1; }
+
+    std::vector<VstKeyCode> keys;
+};
+
+struct ImageDestroyer
+{
+    void operator()(XImage* image) const noexcept { XDestroyImage(image); }
+};
+
+class X11Window : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!findOnPath("Xvfb"))
+            return;
+        if (auto started = XvfbServer::start())
+            server.emplace(std::move(*started));
+        if (server)
+            setenv("DISPLAY", server->displayName().c_str(), 1);
+        registerPlatform();
+    }
+
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override
+    {
+        if (!findOnPath("Xvfb"))
+            GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(server.has_value()) << "Xvfb did not start";
+        display.reset(XOpenDisplay(server->displayName().c_str()));
+        ASSERT_TRUE(display);
+        const auto root = DefaultRootWindow(display.get());
+        hostWindow = WindowHandle(display.get(), XCreateSimpleWindow(display.get(), root, 0, 0, 320, 240, 0,
+                                                                     0, BlackPixel(display.get(), 0)));
+        XMapWindow(display.get(), hostWindow.get());
+        XSync(display.get(), False);
+        runLoop = makeOwned<TestRunLoop>();
+    }
+
+    void TearDown() override
+    {
+        if (frame)
+        {
+            frame->close();
+            frame->forget();
+        }
+        hostWindow.reset();
+    }
+
+    // Opens a 200 x 100 frame with a red background at `origin` in the host window.
+    bool openFrame(CPoint origin = CPoint(0, 0))
+    {
+        frame = new CFrame(CRect(origin, CPoint(200, 100)), nullptr);
+        frame->setBackgroundColor(kBackground);
+        FrameConfig config;
+        config.runLoop = runLoop.get();
+        return frame->open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(hostWindow.get())),
+                           kPlatformTypeNameX11, &config);
+    }
+
+    Window frameWindow() const
+    {
+        return static_cast<Window>(
+            reinterpret_cast<std::uintptr_t>(frame->getPlatformFrame()->getPlatformRepresentation()));
+    }
+
+    unsigned long pixelAt(int x, int y) const
+    {
+        std::unique_ptr<XImage, ImageDestroyer> image(
+            XGetImage(display.get(), frameWindow(), x, y, 1, 1, AllPlanes, ZPixmap));
+        return image ? XGetPixel(image.get(), 0, 0) : ~0ul;
+    }
+
+    bool showsBackgroundAt(int x, int y) const { return pixelAt(x, y) == 0xc80000; }
+
+    // Runs xdotool with the pointer first moved to (x, y) of the frame window.
+    bool xdotoolAt(int x, int y, std::vector<std::string> actions) const
+    {
+        const auto xdotool = findOnPath("xdotool");
+        if (!xdotool)
+            return false;
+        int rootX = 0;
+        int rootY = 0;
+        Window child = 0;
+        XTranslateCoordinates(display.get(), frameWindow(), DefaultRootWindow(display.get()), x, y, &rootX,
+                              &rootY, &child);
+        std::vector<std::string> argv{*xdotool, "mousemove", std::to_string(rootX), std::to_string(rootY)};
+        argv.insert(argv.end(), actions.begin(), actions.end());
+        return runCapturingOutput(argv).has_value();
+    }
+
+    static inline std::optional<XvfbServer> server;
+    DisplayHandle display;
+    WindowHandle hostWindow;
+    SharedPointer<TestRunLoop> runLoop;
+    CFrame* frame = nullptr;
+};
+
+TEST_F(X11Window, OpensAsMappedXEmbedChildAndRedrawsOnExpose)
+{
+    ASSERT_TRUE(openFrame(CPoint(10, 20)));
+    const auto child = frameWindow();
+
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    ASSERT_NE(XQueryTree(display.get(), child, &root, &parent, &children, &count), 0);
+    if (children != nullptr)
+        XFree(children);
+    EXPECT_EQ(parent, hostWindow.get());
+    const auto info = readXEmbedInfo(display.get(), child);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->flags & kXEmbedMapped, kXEmbedMapped);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display.get(), child, &attributes);
+    EXPECT_EQ(attributes.map_state, IsViewable);
+    EXPECT_EQ(attributes.x, 10);
+    EXPECT_EQ(attributes.y, 20);
+    EXPECT_EQ(attributes.width, 200);
+    EXPECT_EQ(attributes.height, 100);
+    EXPECT_EQ(runLoop->eventHandlerCount(), 1u) << "the X connection is served by the run loop";
+
+    EXPECT_TRUE(runLoop->runUntil([&] { return showsBackgroundAt(150, 80); })) << "first expose draws";
+
+    // Paint over the frame from another client, then expose it: only the frame's redraw restores it.
+    XGCValues values{};
+    values.foreground = BlackPixel(display.get(), 0);
+    const auto gc = XCreateGC(display.get(), child, GCForeground, &values);
+    XFillRectangle(display.get(), child, gc, 0, 0, 200, 100);
+    XFreeGC(display.get(), gc);
+    XSync(display.get(), False);
+    ASSERT_FALSE(showsBackgroundAt(150, 80));
+    XClearArea(display.get(), child, 100, 50, 100, 50, True);
+    XSync(display.get(), False);
+    EXPECT_TRUE(runLoop->runUntil([&] { return showsBackgroundAt(150, 80); }));
+    EXPECT_FALSE(showsBackgroundAt(20, 20)) << "only the exposed area is redrawn";
+
+    frame->close();
+    EXPECT_EQ(runLoop->eventHandlerCount(), 0u) << "closing stops serving the connection";
+}
+
+TEST_F(X11Window, PointerAndKeyboardEventsReachTheViewsWithTheirFlags)
+{
+    auto* view = new RecordingView(CRect(50, 20, 150, 80));
+    RecordingKeyboardHook keys;
+    ASSERT_TRUE(openFrame());
+    frame->addView(view);
+    frame->registerKeyboardHook(&keys);
+
+    ASSERT_TRUE(xdotoolAt(60, 30, {"keydown", "shift", "click", "1", "keyup", "shift"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return view->ups.size() == 1; }));
+    EXPECT_EQ(view->downs[0].first, CPoint(60, 30));
+    EXPECT_EQ(view->downs[0].second(), kLButton | kShift);
+    EXPECT_EQ(view->ups[0](), kLButton | kShift);
+
+    ASSERT_TRUE(xdotoolAt(70, 40, {"click", "--repeat", "2", "--delay", "50", "1", "click", "3"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return view->downs.size() == 4; }));
+    EXPECT_FALSE(view->downs[1].second.isDoubleClick());
+    EXPECT_EQ(view->downs[2].second(), kLButton | kDoubleClick);
+    EXPECT_EQ(view->downs[3].second(), kRButton);
+
+    ASSERT_TRUE(xdotoolAt(70, 40, {"click", "4", "click", "5", "click", "7"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return view->wheel.size() == 3; }));
+    EXPECT_EQ(view->wheel[0], std::make_pair(kMouseWheelAxisY, 1.f));
+    EXPECT_EQ(view->wheel[1], std::make_pair(kMouseWheelAxisY, -1.f));
+    EXPECT_EQ(view->wheel[2], std::make_pair(kMouseWheelAxisX, 1.f));
+
+    // The clicks gave the frame the keyboard focus, so typed keys arrive without a window manager.
+    ASSERT_TRUE(xdotoolAt(70, 40, {"key", "4", "ctrl+c", "Return"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return keys.keys.size() == 3; }));
+    EXPECT_EQ(keys.keys[0].character, '4');
+    EXPECT_EQ(keys.keys[1].character, 'c');
+    EXPECT_EQ(keys.keys[1].modifier, MODIFIER_COMMAND);
+    EXPECT_EQ(keys.keys[2].virt, VKEY_RETURN);
+    frame->unregisterKeyboardHook(&keys);
+}
+
+TEST_F(X11Window, RefusesAParentThatIsNoWindowOrAMissingRunLoop)
+{
+    frame = new CFrame(CRect(0, 0, 100, 100), nullptr);
+    FrameConfig config;
+    config.runLoop = runLoop.get();
+    // An X error on this id must be caught, not end the process.
+    EXPECT_FALSE(
+        frame->open(reinterpret_cast<void*>(std::uintptr_t{0x3fffff}), kPlatformTypeNameX11, &config));
+    EXPECT_FALSE(frame->open(reinterpret_cast<void*>(static_cast<std::uintptr_t>(hostWindow.get())),
+                             kPlatformTypeNameX11, nullptr));
+    EXPECT_FALSE(frame->isOpen());
+    EXPECT_EQ(runLoop->eventHandlerCount(), 0u);
+}
+
+} // namespace
+} // namespace VSTGUI::X11::Test
