@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "lib/cframe.h"
+#include "lib/controls/cbuttons.h"
+#include "lib/controls/ctextedit.h"
 #include "subprocess.h"
 #include "testrunloop.h"
 #include "x11frame.h"
@@ -64,6 +66,15 @@ public:
     int32_t onKeyUp(const VstKeyCode&, CFrame*) override { return 1; }
 
     std::vector<VstKeyCode> keys;
+};
+
+// Remembers which controls reported a change, in order.
+class RecordingListener final : public IControlListener
+{
+public:
+    void valueChanged(CControl* control) override { changed.push_back(control); }
+
+    std::vector<CControl*> changed;
 };
 
 struct ImageDestroyer
@@ -203,6 +214,34 @@ TEST_F(X11Window, OpensAsMappedXEmbedChildAndRedrawsOnExpose)
 
     frame->close();
     EXPECT_EQ(runLoop->eventHandlerCount(), 0u) << "closing stops serving the connection";
+}
+
+TEST_F(X11Window, ClickingAButtonAndTypingIntoATextEditChangeTheirValues)
+{
+    RecordingListener listener;
+    auto* button = new COnOffButton(CRect(10, 10, 50, 50), &listener, 1);
+    auto* edit = new CTextEdit(CRect(60, 10, 190, 40), &listener, 2, "1");
+    ASSERT_TRUE(openFrame());
+    frame->addView(button);
+    frame->addView(edit);
+
+    ASSERT_TRUE(xdotoolAt(30, 30, {"click", "1"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return listener.changed.size() == 1; }));
+    EXPECT_EQ(listener.changed[0], button);
+    EXPECT_EQ(button->getValue(), 1.f);
+
+    ASSERT_TRUE(xdotoolAt(100, 20, {"click", "1", "key", "BackSpace", "type", "42"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return edit->getEditText() == "42"; }));
+    EXPECT_TRUE(edit->isEditingText());
+    ASSERT_TRUE(xdotoolAt(100, 20, {"key", "Return"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return listener.changed.size() == 2; }));
+    EXPECT_EQ(listener.changed[1], edit);
+    EXPECT_EQ(edit->getText(), "42");
+    EXPECT_FALSE(edit->isEditingText());
+
+    ASSERT_TRUE(xdotoolAt(30, 30, {"click", "1"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return listener.changed.size() == 3; }));
+    EXPECT_EQ(button->getValue(), 0.f);
 }
 
 TEST_F(X11Window, PointerAndKeyboardEventsReachTheViewsWithTheirFlags)
