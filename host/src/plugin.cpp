@@ -121,9 +121,14 @@ Plugin::~Plugin()
     terminate();
 }
 
+FUnknown& Plugin::hostContext() const noexcept
+{
+    return *hostApplication_;
+}
+
 void Plugin::create(Module& module, const ClassInfo& classInfo)
 {
-    hostApplication_ = owned(static_cast<Vst::IHostApplication*>(new Vst::HostApplication()));
+    hostApplication_ = std::make_unique<Vst::HostApplication>();
     handler_ = owned(new ComponentHandler());
 
     void* object = nullptr;
@@ -144,7 +149,7 @@ void Plugin::create(Module& module, const ClassInfo& classInfo)
     }
     else
     {
-        TUID controllerCid{};
+        alignas(8) TUID controllerCid{};
         if (component_->getControllerClassId(controllerCid) == kResultOk)
         {
             object = nullptr;
@@ -162,11 +167,11 @@ void Plugin::create(Module& module, const ClassInfo& classInfo)
 
 void Plugin::initialize()
 {
-    check(component_->initialize(hostApplication_), "component initialize");
+    check(component_->initialize(hostApplication_.get()), "component initialize");
     initialized_ = true;
     if (!singleComponent_)
     {
-        check(controller_->initialize(hostApplication_), "controller initialize");
+        check(controller_->initialize(hostApplication_.get()), "controller initialize");
         FUnknownPtr<Vst::IConnectionPoint> componentPoint(component_);
         FUnknownPtr<Vst::IConnectionPoint> controllerPoint(controller_);
         if (componentPoint && controllerPoint)

@@ -7,6 +7,13 @@
 #include <cmath>
 #include <cstring>
 
+// Fontconfig, which cairo uses to find the plot's font, keeps its configuration for the life of the process
+// by design; the leak checker's documented hook tells it so.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace
 {
 

@@ -23,7 +23,8 @@ struct FactoryInfo
 struct ClassInfo
 {
     Steinberg::int32 index = 0;
-    Steinberg::TUID cid{};
+    // Aligned like the TUIDs of the factory records: plug-ins compare ids as 64-bit words.
+    alignas(8) Steinberg::TUID cid{};
     Steinberg::int32 cardinality = 0;
     std::string category;
     std::string name;

@@ -11,11 +11,17 @@
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Steinberg::Vst
+{
+class HostApplication;
+}
 
 namespace vst3host
 {
@@ -89,7 +95,7 @@ public:
     Steinberg::Vst::IUnitInfo* unitInfo() const noexcept { return unitInfo_.get(); }
     bool isSingleComponent() const noexcept { return singleComponent_; }
     ComponentHandler& handler() const noexcept { return *handler_; }
-    Steinberg::FUnknown& hostContext() const noexcept { return *hostApplication_; }
+    Steinberg::FUnknown& hostContext() const noexcept;
 
     // Terminates both sides and initialises them again (the same objects), with the handler reconnected.
     void reinitialize();
@@ -142,7 +148,9 @@ private:
     void initialize();
     void terminate() noexcept;
 
-    Steinberg::IPtr<Steinberg::Vst::IHostApplication> hostApplication_;
+    // The SDK's HostApplication does not count references (it lives as long as its owner), so it is owned
+    // here and outlives everything that was initialised with it.
+    std::unique_ptr<Steinberg::Vst::HostApplication> hostApplication_;
     Steinberg::IPtr<ComponentHandler> handler_;
     Steinberg::IPtr<Steinberg::Vst::IComponent> component_;
     Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> processor_;
