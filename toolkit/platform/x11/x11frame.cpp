@@ -1,3 +1,7 @@
+#include <cstdio>
+#include <string>
+static std::string dbg;
+static int dbgInit = (atexit([] { fputs(dbg.c_str(), stderr); }), 0);
 #include "x11frame.h"
 
 #include "lib/platform/iplatformfileselector.h"
@@ -123,7 +127,11 @@ public:
     }
 
 private:
-    void onEvent() override { serveQueuedEvents(); }
+    void onEvent() override
+    {
+        dbg += "onEvent\n";
+        serveQueuedEvents();
+    }
 
     // Dispatches every event the connection has, then draws what they invalidated. Drawing may read more
     // events into Xlib's queue without the descriptor becoming readable again, hence the outer loop.
@@ -169,6 +177,7 @@ private:
 
     void dispatch(XEvent& event)
     {
+        dbg += "ev " + std::to_string(event.type) + "\n";
         switch (event.type)
         {
         case Expose:
@@ -304,6 +313,12 @@ private:
         auto area = pending;
         pending = CRect();
         area.bound(windowRect);
+        {
+            char b[200];
+            snprintf(b, sizeof b, "draw %g %g %g %g size %g %g %g %g\n", area.left, area.top, area.right,
+                     area.bottom, size.left, size.top, size.right, size.bottom);
+            dbg += b;
+        }
         if (area.isEmpty() || !windowSurface)
             return;
         area =

@@ -1,0 +1,110 @@
+#include "uiviewswitchcontainer.h"
+
+#include "uidescription/uidescription.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace VSTGUI
+{
+
+UIViewSwitchContainer::UIViewSwitchContainer(const CRect& viewSize) : CViewContainer(viewSize) {}
+
+UIViewSwitchContainer::~UIViewSwitchContainer() noexcept
+{
+    if (switchControl)
+        switchControl->unregisterControlListener(this);
+}
+
+void UIViewSwitchContainer::setDescription(const IUIDescription* uiDescription,
+                                           IController* uiController) noexcept
+{
+    description = uiDescription;
+    controller = uiController;
+}
+
+void UIViewSwitchContainer::setTemplateNames(const std::string& commaSeparatedNames)
+{
+    templateNames.clear();
+    std::istringstream stream(commaSeparatedNames);
+    for (std::string name; std::getline(stream, name, ',');)
+        templateNames.push_back(name);
+}
+
+void UIViewSwitchContainer::setCurrentViewIndex(int32_t index)
+{
+    if (index < 0 || index >= getNumViews() || (index == currentIndex && getNbViews() > 0))
+        return;
+    SharedPointer<UIViewSwitchContainer> keepAlive(this);
+    removeAll(true);
+    currentIndex = index;
+    if (!description)
+        return;
+    if (CView* page =
+            description->createView(templateNames[static_cast<std::size_t>(index)].c_str(), controller))
+        addView(page);
+    invalid();
+}
+
+CControl* UIViewSwitchContainer::findSwitchControl() const
+{
+    if (switchControlTag == -1)
+        return nullptr;
+    const CView* root = this;
+    while (root->getParentView())
+        root = root->getParentView();
+    const auto* container = dynamic_cast<const CViewContainer*>(root);
+    if (!container)
+        return nullptr;
+    CControl* found = nullptr;
+    container->forEachDescendant(
+        [&](CView* view)
+        {
+            auto* control = dynamic_cast<CControl*>(view);
+            if (!found && control && control->getTag() == switchControlTag && !isChild(control))
+                found = control;
+        });
+    return found;
+}
+
+int32_t UIViewSwitchContainer::indexFromControl(const CControl* control) const
+{
+    if (getNumViews() <= 1)
+        return 0;
+    const float normalized = std::clamp(control->getValueNormalized(), 0.f, 1.f);
+    return static_cast<int32_t>(std::lround(normalized * static_cast<float>(getNumViews() - 1)));
+}
+
+bool UIViewSwitchContainer::attached(CView* parent)
+{
+    if (!CViewContainer::attached(parent))
+        return false;
+    switchControl = findSwitchControl();
+    if (switchControl)
+    {
+        switchControl->registerControlListener(this);
+        setCurrentViewIndex(indexFromControl(switchControl));
+    }
+    else
+        setCurrentViewIndex(std::max(currentIndex, 0));
+    return true;
+}
+
+bool UIViewSwitchContainer::removed(CView* parent)
+{
+    if (switchControl)
+    {
+        switchControl->unregisterControlListener(this);
+        switchControl = nullptr;
+    }
+    return CViewContainer::removed(parent);
+}
+
+void UIViewSwitchContainer::valueChanged(CControl* control)
+{
+    if (control == switchControl)
+        setCurrentViewIndex(indexFromControl(control));
+}
+
+} // namespace VSTGUI
