@@ -334,6 +334,11 @@ tresult PLUGIN_API VST3Plugin::setBusArrangements(SpeakerArrangement* inputs, in
 
 void VST3Plugin::applyParameterChanges(IParameterChanges* changes, int32 numSamples) noexcept
 {
+    // A queue from an earlier block is the host's and gone; only this block's changes are read per frame.
+    if (sampleAccurateAutomation)
+        for (uint32_t index = 0; index < updateQueues.size(); ++index)
+            if (PluginParameter* parameter = kernel->getParameterByIndex(index))
+                parameter->updateQueue = nullptr;
     if (!changes)
         return;
     const int32 count = changes->getParameterCount();
@@ -591,6 +596,15 @@ tresult VST3Plugin::applyProgram(ParamValue value)
         result = EditControllerEx1::setParamNormalized(entry.controlID,
                                                        plainParamToNormalized(entry.controlID, entry.value));
     }
+    return result;
+}
+
+tresult VST3Plugin::setProgramName(ProgramListID listId, int32 programIndex, const String128 name)
+{
+    const tresult result = EditControllerEx1::setProgramName(listId, programIndex, name);
+    // The SDK list does not announce its own renames; its dependents (this object) learn of it here.
+    if (result == kResultTrue)
+        getProgramList(listId)->changed();
     return result;
 }
 

@@ -49,6 +49,8 @@ public:
     int32 PLUGIN_API getProgramListCount() override;
     tresult PLUGIN_API getProgramListInfo(int32 listIndex, ProgramListInfo& info) override;
     tresult PLUGIN_API getProgramName(ProgramListID listId, int32 programIndex, String128 name) override;
+    // Renames the program in the list (the kernel's preset keeps its name) and tells the host through update.
+    tresult setProgramName(ProgramListID listId, int32 programIndex, const String128 name) override;
 
     // IComponent
     tresult PLUGIN_API setActive(TBool state) override;

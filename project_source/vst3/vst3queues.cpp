@@ -24,7 +24,11 @@ void VSTParamUpdateQueue::advanceSegment() noexcept
     int32 offset = 0;
     ParamValue pointValue = 0.0;
     if (!hostQueue || hostQueue->getPoint(pointIndex, offset, pointValue) != kResultOk)
+    {
+        // Past the last point the value holds instead of following the line beyond it.
+        slope = 0.0;
         return;
+    }
 
     if (pointIndex == 0 && offset == 0)
     {
@@ -62,16 +66,22 @@ QueueValue VSTParamUpdateQueue::evaluate(int32_t s, double& value) noexcept
     else if (s == segmentEnd.offset)
         v = segmentEnd.value;
 
+    const bool sloped = slope != 0.0 && !std::isnan(slope);
+    // The end point of a ramp is delivered even when a flat segment (or no point) follows it.
+    const bool closesRamp = s != 0 && s == segmentEnd.offset && sloped;
     if (s == 0 || s == segmentEnd.offset)
         advanceSegment();
 
-    // A flat or zero-length segment delivers nothing.
-    if (slope == 0.0 || std::isnan(slope))
-        return QueueValue::None;
-    const bool atSegmentEdge = s == segmentStart.offset || s == segmentEnd.offset;
-    const bool onStride = granularity != 0 && static_cast<uint32_t>(s) % granularity == 0;
-    if (!atSegmentEdge && !onStride)
-        return QueueValue::None;
+    if (!closesRamp)
+    {
+        // A flat or zero-length segment delivers nothing.
+        if (slope == 0.0 || std::isnan(slope))
+            return QueueValue::None;
+        const bool atSegmentEdge = s == segmentStart.offset || s == segmentEnd.offset;
+        const bool onStride = granularity != 0 && static_cast<uint32_t>(s) % granularity == 0;
+        if (!atSegmentEdge && !onStride)
+            return QueueValue::None;
+    }
     if (v == lastDelivered)
         return QueueValue::Same;
     lastDelivered = v;

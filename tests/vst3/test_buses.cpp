@@ -3,6 +3,7 @@
 
 #include "pluginterfaces/vst/vstspeaker.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,11 @@ struct ArrangementCase
     std::vector<std::pair<std::string, SpeakerArrangement>> inputBuses;
     std::vector<std::pair<std::string, SpeakerArrangement>> outputBuses;
 };
+
+void PrintTo(const ArrangementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Arrangements : public Buses, public ::testing::WithParamInterface<ArrangementCase>
 {

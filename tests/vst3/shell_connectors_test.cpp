@@ -1,0 +1,210 @@
+// The connectors between GUI, kernel and host, and the controller side of the shell they call into.
+#include "connectors.h"
+#include "vst3plugin.h"
+
+#include "vst3host/componenthandler.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace Steinberg::Vst::Tessel;
+
+// A kernel that records the connector's messages.
+class MessageKernel final : public PluginBase
+{
+public:
+    bool processFrame(FrameInfo&) override { return true; }
+    bool updateParameter(uint32_t, double, UpdateInfo&) override { return true; }
+    bool updateParameterNormalized(uint32_t, double, UpdateInfo&) override { return true; }
+    bool postUpdateParameter(uint32_t, double, UpdateInfo&) override { return true; }
+    bool preProcessBlock(BlockInfo&) override { return true; }
+    bool postProcessBlock(BlockInfo&) override { return true; }
+    bool handleMessage(KernelMessage& message) override
+    {
+        messages.push_back({message.code, message.data, message.text});
+        return true;
+    }
+    bool onGuiParameterChange(uint32_t controlID, double actual) override
+    {
+        guiChanges.emplace_back(controlID, actual);
+        return true;
+    }
+
+    struct Received
+    {
+        uint32_t code;
+        void* data;
+        std::string text;
+    };
+    std::vector<Received> messages;
+    std::vector<std::pair<uint32_t, double>> guiChanges;
+};
+
+class CountingView final : public ICustomView
+{
+public:
+    void refreshView() override { ++refreshes; }
+    void pushValue(double value) override { values.push_back(value); }
+
+    int refreshes = 0;
+    std::vector<double> values;
+};
+
+TEST(GuiConnector, ViewsComeAndGoBehindStableControllers)
+{
+    MessageKernel kernel;
+    GUIPluginConnector connector(&kernel, nullptr);
+    CountingView first;
+    CountingView second;
+
+    EXPECT_TRUE(connector.notifyGuiOpened());
+    EXPECT_TRUE(connector.attachCustomView("a", &first));
+    auto* controller = static_cast<ICustomView*>(kernel.messages.back().data);
+    controller->pushValue(1.0);
+    EXPECT_TRUE(connector.notifyGuiClosing());
+    controller->pushValue(2.0); // between close and re-attach: reaches no view
+    controller->refreshView();
+    EXPECT_TRUE(connector.attachCustomView("a", &second));
+    controller->pushValue(3.0);
+    EXPECT_TRUE(connector.notifyGuiTimer());
+
+    EXPECT_EQ(first.values, std::vector<double>{1.0});
+    EXPECT_EQ(first.refreshes, 0);
+    EXPECT_EQ(second.values, std::vector<double>{3.0});
+
+    std::vector<uint32_t> codes;
+    for (const auto& m : kernel.messages)
+        codes.push_back(m.code);
+    EXPECT_EQ(codes, (std::vector<uint32_t>{0, 3, 1, 3, 2}));
+    EXPECT_EQ(kernel.messages[1].text, "a");
+    EXPECT_EQ(kernel.messages[3].data, kernel.messages[1].data);
+
+    EXPECT_TRUE(connector.detachCustomView(&second));
+    EXPECT_EQ(kernel.messages.back().code, 4u);
+    EXPECT_EQ(kernel.messages.back().data, kernel.messages[1].data);
+    EXPECT_FALSE(connector.detachCustomView(&second));
+    EXPECT_FALSE(connector.detachCustomView(&first));
+}
+
+TEST(GuiConnector, SubControllersUseTheirOwnCodesAndMap)
+{
+    MessageKernel kernel;
+    GUIPluginConnector connector(&kernel, nullptr);
+    CountingView view;
+    EXPECT_TRUE(connector.attachSubController("knobs", &view));
+    EXPECT_FALSE(connector.detachCustomView(&view));
+    EXPECT_TRUE(connector.detachSubController(&view));
+    ASSERT_EQ(kernel.messages.size(), 2u);
+    EXPECT_EQ(kernel.messages[0].code, 5u);
+    EXPECT_EQ(kernel.messages[0].text, "knobs");
+    EXPECT_EQ(kernel.messages[1].code, 6u);
+    EXPECT_EQ(kernel.messages[1].text, "");
+}
+
+TEST(GuiConnector, WithoutKernelOrShellEverythingAnswersFalseOrZero)
+{
+    GUIPluginConnector connector(nullptr, nullptr);
+    CountingView view;
+    EXPECT_FALSE(connector.notifyGuiOpened());
+    EXPECT_FALSE(connector.notifyGuiClosing());
+    EXPECT_FALSE(connector.notifyGuiTimer());
+    EXPECT_FALSE(connector.attachCustomView("a", &view));
+    EXPECT_FALSE(connector.checkUnboundControlChange(1, 0.5));
+    EXPECT_EQ(connector.getParameterNormalized(1), 0.0);
+    EXPECT_EQ(connector.getParameterActual(1), 0.0);
+    connector.reportParameterChange(1, -30.0, 0.5);
+}
+
+// An initialised shell with a recording host handler, as the editor finds it.
+class ShellConnectors : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        plugin = owned(new VST3Plugin());
+        ASSERT_EQ(plugin->initialize(nullptr), kResultOk);
+        handler = owned(new vst3host::ComponentHandler());
+        plugin->setComponentHandler(handler);
+    }
+    void TearDown() override
+    {
+        plugin->setComponentHandler(nullptr);
+        plugin->terminate();
+    }
+
+    IPtr<VST3Plugin> plugin;
+    IPtr<vst3host::ComponentHandler> handler;
+};
+
+TEST_F(ShellConnectors, GuiEditReachesKernelHostParameterAndHostOnce)
+{
+    MessageKernel kernel;
+    GUIPluginConnector connector(&kernel, plugin.get());
+    connector.reportParameterChange(kBypassParamId, 1.0, 1.0);
+    EXPECT_EQ(plugin->getParamNormalized(kBypassParamId), 1.0);
+    EXPECT_EQ(kernel.guiChanges, (std::vector<std::pair<uint32_t, double>>{{kBypassParamId, 1.0}}));
+    const auto edits = handler->edits();
+    ASSERT_EQ(edits.size(), 1u);
+    EXPECT_EQ(edits[0].kind, vst3host::RecordedEdit::Kind::Perform);
+    EXPECT_EQ(edits[0].id, kBypassParamId);
+
+    EXPECT_EQ(connector.getParameterNormalized(12345), 0.0);
+    plugin->setParamNormalized(1, 0.5);
+    EXPECT_DOUBLE_EQ(connector.getParameterNormalized(1), 0.5);
+    EXPECT_DOUBLE_EQ(connector.getParameterActual(1), -30.0);
+}
+
+TEST_F(ShellConnectors, HostMessagesMoveParametersWithoutTellingTheHost)
+{
+    PluginHostConnector connector(plugin.get());
+    HostMessage ignored;
+    ignored.code = 1;
+    ignored.parameterUpdates.push_back({1, -30.0});
+    connector.postHostMessage(ignored);
+    EXPECT_EQ(plugin->getParamNormalized(1), 1.0);
+
+    HostMessage update;
+    update.parameterUpdates.push_back({1, -30.0});
+    update.parameterUpdates.push_back({7, 2.0});
+    connector.postHostMessage(update);
+    EXPECT_DOUBLE_EQ(plugin->getParamNormalized(1), 0.5);
+    EXPECT_DOUBLE_EQ(plugin->getParamNormalized(7), 2.0 / 3.0);
+    EXPECT_TRUE(handler->edits().empty());
+}
+
+TEST_F(ShellConnectors, ProgramRenameReachesTheHostAndTheProgramName)
+{
+    std::u16string name = u"Lead";
+    EXPECT_EQ(plugin->setProgramName(kPresetListId, 0, name.c_str()), kResultTrue);
+    const auto changes = handler->programListChanges();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].listId, static_cast<ProgramListID>(kPresetListId));
+    EXPECT_EQ(changes[0].programIndex, kAllProgramInvalid);
+    String128 readBack{};
+    EXPECT_EQ(plugin->getProgramName(kPresetListId, 0, readBack), kResultTrue);
+    EXPECT_EQ(std::u16string(readBack), u"Lead");
+    EXPECT_EQ(plugin->setProgramName(kPresetListId + 1, 0, name.c_str()), kResultFalse);
+    EXPECT_EQ(plugin->setProgramName(kPresetListId, 1, name.c_str()), kResultFalse);
+}
+
+TEST_F(ShellConnectors, LifecycleGuardsAgainstSecondInitializeAndMissingKernel)
+{
+    EXPECT_EQ(plugin->initialize(nullptr), kResultFalse);
+    EXPECT_EQ(plugin->getParameterCount(), 20);
+    plugin->terminate();
+    ProcessData data{};
+    EXPECT_EQ(plugin->process(data), kResultFalse);
+    EXPECT_EQ(plugin->getTailSamples(), 0u);
+    EXPECT_EQ(plugin->getParameterCount(), 0);
+    EXPECT_EQ(plugin->setParamNormalized(kPresetListId, 0.0), kResultFalse);
+    ASSERT_EQ(plugin->initialize(nullptr), kResultOk);
+    EXPECT_EQ(plugin->getParameterCount(), 20);
+}
+
+} // namespace
