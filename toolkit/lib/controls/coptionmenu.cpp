@@ -95,6 +95,12 @@ public:
 
     CMouseEventResult onMouseUp(CPoint&, const CButtonState&) override { return kMouseEventHandled; }
 
+    bool removed(CView* parent) override
+    {
+        menu->popupRemoved(this);
+        return CView::removed(parent);
+    }
+
     int32_t onKeyDown(VstKeyCode& keyCode) override
     {
         SharedPointer<COptionMenu> owner(menu);
@@ -291,6 +297,12 @@ void COptionMenu::closePopup()
     if (auto* frame = getFrame())
         frame->setModalView(nullptr);
     invalid();
+}
+
+void COptionMenu::popupRemoved(const CView* popup) noexcept
+{
+    if (popup == popupView)
+        popupView = nullptr;
 }
 
 bool COptionMenu::removed(CView* parent)

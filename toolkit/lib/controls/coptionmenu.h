@@ -73,6 +73,8 @@ public:
     bool popup();
     bool isPopupOpen() const noexcept { return popupView != nullptr; }
     void closePopup();
+    // Told by the pop-up list when it leaves the frame, however that happens.
+    void popupRemoved(const CView* popup) noexcept;
     // The pop-up list view while it is open (for tests and tools), or null.
     CView* getPopupView() const noexcept { return popupView; }
 

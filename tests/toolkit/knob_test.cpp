@@ -1,0 +1,128 @@
+// The film-strip knob's value model under synthetic drags in each knob mode.
+#include "toolkit_test_support.h"
+
+namespace VSTGUI::Test
+{
+namespace
+{
+
+class KnobTest : public OffscreenFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        OffscreenFrameTest::SetUp();
+        knob = add(new CAnimKnob(CRect(0, 0, 40, 40), &listener, 7, 5, 40, nullptr));
+        knob->setZoomFactor(10.f);
+        knob->setDefaultValue(0.25f);
+    }
+    void start(float value, int32_t mode)
+    {
+        editor.knobMode = mode;
+        knob->setValue(value);
+        knob->invalid();
+    }
+
+    RecordingListener listener;
+    CAnimKnob* knob{nullptr};
+};
+
+struct LinearDrag
+{
+    CPoint to;
+    int32_t buttons;
+    float expected;
+};
+
+TEST_F(KnobTest, LinearDragMovesTwoHundredPixelsPerRangeAndTheZoomModifierIsFiner)
+{
+    const LinearDrag cases[] = {
+        {{20, -30}, kLButton, 0.75f},          // 50 up
+        {{70, 20}, kLButton, 0.75f},           // 50 right
+        {{20, 70}, kLButton, 0.25f},           // 50 down
+        {{20, -300}, kLButton, 1.f},           // clamped at max
+        {{20, -80}, kLButton | kShift, 0.55f}, // 100 up, ten times finer
+    };
+    for (const auto& drag : cases)
+    {
+        start(0.5f, kLinearMode);
+        down(20, 20, drag.buttons);
+        move(drag.to.x, drag.to.y, drag.buttons);
+        up(drag.to.x, drag.to.y, drag.buttons);
+        EXPECT_NEAR(knob->getValue(), drag.expected, 1e-5f) << drag.to.x << "," << drag.to.y;
+    }
+    EXPECT_EQ(listener.begins, listener.ends);
+    EXPECT_EQ(knob->getEditing(), 0);
+}
+
+TEST_F(KnobTest, PressingTheZoomModifierMidDragDoesNotMakeTheValueJump)
+{
+    start(0.2f, kLinearMode);
+    down(20, 20);
+    move(20, -80);
+    ASSERT_NEAR(knob->getValue(), 0.7f, 1e-5f);
+    move(20, -81, kLButton | kShift); // the pixel moved still counts at the old speed
+    EXPECT_NEAR(knob->getValue(), 0.705f, 1e-5f);
+    move(20, -181, kLButton | kShift);
+    EXPECT_NEAR(knob->getValue(), 0.755f, 1e-5f);
+}
+
+TEST_F(KnobTest, CircularDragFollowsThePointerAngleAndDoesNotJumpAcrossTheGap)
+{
+    start(0.5f, kCircularMode);
+    down(20, 0); // 12 o'clock is the middle of a 270 degree range starting at 7:30
+    EXPECT_TRUE(listener.values.empty());
+    move(40, 20); // 3 o'clock: 225 of 270 degrees
+    EXPECT_NEAR(knob->getValue(), 225.f / 270.f, 1e-5f);
+    move(39, 39); // 4:30, the end of the range
+    EXPECT_NEAR(knob->getValue(), 1.f, 1e-5f);
+    move(1, 39); // 7:30 is the start of the range, but the pointer crossed the gap
+    EXPECT_NEAR(knob->getValue(), 1.f, 1e-5f);
+    up(1, 39);
+    EXPECT_EQ(listener.values.size(), 2u);
+}
+
+TEST_F(KnobTest, RelativeCircularDragAddsTheAngleTurned)
+{
+    start(0.1f, kRelativCircularMode);
+    down(20, 0);
+    move(40, 20); // a quarter turn clockwise
+    EXPECT_NEAR(knob->getValue(), 0.1f + 90.f / 270.f, 1e-5f);
+}
+
+TEST_F(KnobTest, AltSwapsCircularAndLinear)
+{
+    start(0.5f, kLinearMode);
+    down(20, 0, kLButton | kAlt);
+    move(40, 20, kLButton | kAlt);
+    EXPECT_NEAR(knob->getValue(), 225.f / 270.f, 1e-5f);
+    up(40, 20, kLButton | kAlt);
+
+    start(0.5f, kCircularMode);
+    down(20, 20, kLButton | kAlt);
+    move(20, -30, kLButton | kAlt);
+    EXPECT_NEAR(knob->getValue(), 0.75f, 1e-5f);
+}
+
+TEST_F(KnobTest, DefaultValueClickSetsTheDefaultOnceAndSkipsTheDrag)
+{
+    start(0.9f, kLinearMode);
+    EXPECT_EQ(down(20, 20, kLButton | kDefaultValueModifier),
+              kMouseDownEventHandledButDontNeedMovedOrUpEvents);
+    move(20, -100, kLButton | kDefaultValueModifier);
+    up(20, -100, kLButton | kDefaultValueModifier);
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.25f);
+    EXPECT_EQ(listener.values, std::vector<float>{0.25f});
+    EXPECT_EQ(knob->getEditing(), 0);
+}
+
+TEST_F(KnobTest, OnlyAPlainLeftPressStartsADrag)
+{
+    start(0.5f, kLinearMode);
+    EXPECT_EQ(down(20, 20, kRButton), kMouseEventNotHandled);
+    EXPECT_EQ(down(20, 20, kLButton | kRButton), kMouseEventNotHandled);
+    EXPECT_EQ(knob->getEditing(), 0);
+}
+
+} // namespace
+} // namespace VSTGUI::Test

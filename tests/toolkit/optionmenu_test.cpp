@@ -1,0 +1,111 @@
+// The option menu's value model and its pop-up list inside the frame.
+#include "toolkit_test_support.h"
+
+namespace VSTGUI::Test
+{
+namespace
+{
+
+class OptionMenuTest : public OffscreenFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        OffscreenFrameTest::SetUp();
+        menu = add(new COptionMenu(CRect(10, 10, 70, 30), &listener, 7));
+        for (const char* entry : {"COMP", "LIMIT", "EXPAND", "GATE"})
+            menu->addEntry(entry);
+        menu->setValue(0.f);
+    }
+    // The row centre of entry `index` in the open list.
+    CPoint rowCentre(int32_t index) const
+    {
+        const CRect list = menu->getPopupView()->getViewSize();
+        const CCoord rowHeight = (list.getHeight() - 2) / menu->getNbEntries();
+        return CPoint(list.getCenter().x, list.top + 1 + rowHeight * (index + 0.5));
+    }
+
+    RecordingListener listener;
+    COptionMenu* menu{nullptr};
+};
+
+TEST_F(OptionMenuTest, RangeFollowsTheEntriesAndValuesRoundToTheNearestIndex)
+{
+    EXPECT_FLOAT_EQ(menu->getMax(), 3.f);
+    menu->setValue(1.6f);
+    EXPECT_EQ(menu->getCurrentIndex(), 2);
+    EXPECT_EQ(menu->getCurrent()->getTitle(), "EXPAND");
+    menu->setValue(4.f);
+    menu->setValue(-1.f);
+    EXPECT_EQ(menu->getCurrentIndex(), 2);
+    menu->removeAllEntry();
+    EXPECT_FLOAT_EQ(menu->getMax(), 0.f);
+    EXPECT_EQ(menu->getCurrent(), nullptr);
+}
+
+TEST_F(OptionMenuTest, PickingAnEntryInThePopupSelectsAndReportsIt)
+{
+    click(20, 20);
+    ASSERT_TRUE(menu->isPopupOpen());
+    EXPECT_EQ(frame->getModalView(), menu->getPopupView());
+    const CPoint row = rowCentre(3);
+    click(row.x, row.y);
+    EXPECT_FALSE(menu->isPopupOpen());
+    EXPECT_EQ(frame->getModalView(), nullptr);
+    EXPECT_EQ(menu->getCurrentIndex(), 3);
+    EXPECT_EQ(listener.values, std::vector<float>{3.f});
+    EXPECT_EQ(listener.begins, 1);
+    EXPECT_EQ(listener.ends, 1);
+}
+
+TEST_F(OptionMenuTest, AClickOutsideThePopupClosesItAndReachesNoOtherView)
+{
+    RecordingListener otherListener;
+    add(new COnOffButton(CRect(150, 150, 190, 190), &otherListener, 1));
+    click(20, 20);
+    click(160, 160);
+    EXPECT_FALSE(menu->isPopupOpen());
+    EXPECT_TRUE(listener.values.empty());
+    EXPECT_TRUE(otherListener.values.empty());
+}
+
+TEST_F(OptionMenuTest, KeyboardMovesTheHighlightSkipsSeparatorsAndPicksWithEnter)
+{
+    menu->addEntry("", 1, CMenuItem::kSeparator);
+    menu->setValue(0.f);
+    click(20, 20);
+    key(VKEY_DOWN);
+    key(VKEY_RETURN);
+    EXPECT_EQ(menu->getCurrentIndex(), 2);
+    EXPECT_EQ(listener.values, std::vector<float>{2.f});
+
+    click(20, 20);
+    key(VKEY_UP);
+    EXPECT_TRUE(key(VKEY_ESCAPE));
+    EXPECT_FALSE(menu->isPopupOpen());
+    EXPECT_EQ(menu->getCurrentIndex(), 2);
+}
+
+TEST_F(OptionMenuTest, PopupStaysInsideTheFrame)
+{
+    auto* low = add(new COptionMenu(CRect(150, 185, 200, 200), &listener, 8));
+    for (int i = 0; i < 6; ++i)
+        low->addEntry("Entry " + std::to_string(i));
+    click(160, 190);
+    ASSERT_TRUE(low->isPopupOpen());
+    const CRect list = low->getPopupView()->getViewSize();
+    EXPECT_GE(list.top, 0.);
+    EXPECT_LE(list.bottom, 200.);
+    EXPECT_LE(list.right, 200.);
+}
+
+TEST_F(OptionMenuTest, RemovingTheMenuClosesItsPopup)
+{
+    click(20, 20);
+    ASSERT_NE(frame->getModalView(), nullptr);
+    frame->removeView(menu);
+    EXPECT_EQ(frame->getModalView(), nullptr);
+}
+
+} // namespace
+} // namespace VSTGUI::Test

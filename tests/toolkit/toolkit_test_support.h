@@ -1,0 +1,98 @@
+// An offscreen frame with helpers to send synthetic mouse and key events and read pixels back.
+#pragma once
+
+#include "lib/vstgui.h"
+#include "platform/offscreen/offscreenframe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace VSTGUI::Test
+{
+
+class TestEditor : public VSTGUIEditorInterface
+{
+public:
+    int32_t getKnobMode() const override { return knobMode; }
+    int32_t knobMode{kCircularMode};
+};
+
+// Records what a control reports.
+class RecordingListener : public IControlListener
+{
+public:
+    void valueChanged(CControl* control) override { values.push_back(control->getValue()); }
+    void controlBeginEdit(CControl*) override { ++begins; }
+    void controlEndEdit(CControl*) override { ++ends; }
+    void controlTagWillChange(CControl* control) override
+    {
+        tagEvents.push_back("will " + std::to_string(control->getTag()));
+    }
+    void controlTagDidChange(CControl* control) override
+    {
+        tagEvents.push_back("did " + std::to_string(control->getTag()));
+    }
+
+    std::vector<float> values;
+    std::vector<std::string> tagEvents;
+    int begins{0};
+    int ends{0};
+};
+
+class OffscreenFrameTest : public ::testing::Test
+{
+protected:
+    void openFrame(CCoord width, CCoord height)
+    {
+        frame = makeOwned<CFrame>(CRect(0, 0, width, height), &editor);
+        ASSERT_TRUE(frame->open(nullptr, PlatformType::kOffscreen));
+    }
+    void SetUp() override { openFrame(200, 200); }
+
+    // Adds a view (taking over the reference of a new view) and answers it.
+    template <class V>
+    V* add(V* view)
+    {
+        frame->addView(view);
+        return view;
+    }
+
+    // Window pixels in, like the platform.
+    CMouseEventResult down(CCoord x, CCoord y, int32_t buttons = kLButton)
+    {
+        return frame->platformOnMouseDown(CPoint(x, y), buttons);
+    }
+    CMouseEventResult move(CCoord x, CCoord y, int32_t buttons = kLButton)
+    {
+        return frame->platformOnMouseMoved(CPoint(x, y), buttons);
+    }
+    CMouseEventResult up(CCoord x, CCoord y, int32_t buttons = kLButton)
+    {
+        return frame->platformOnMouseUp(CPoint(x, y), buttons);
+    }
+    void click(CCoord x, CCoord y, int32_t buttons = kLButton)
+    {
+        down(x, y, buttons);
+        up(x, y, buttons);
+    }
+    bool key(unsigned char virt, int32_t character = 0, unsigned char modifier = 0)
+    {
+        return frame->platformOnKeyDown(VstKeyCode{character, virt, modifier});
+    }
+    bool type(const std::string& text)
+    {
+        bool used = true;
+        for (const char c : text)
+            used = key(0, c) && used;
+        return used;
+    }
+    void render() { Offscreen::renderFrame(frame); }
+    CColor pixel(int x, int y) const { return Offscreen::getOffscreenFrame(frame)->getPixel(x, y); }
+
+    TestEditor editor;
+    SharedPointer<CFrame> frame;
+};
+
+} // namespace VSTGUI::Test
