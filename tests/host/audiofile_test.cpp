@@ -1,18 +1,10 @@
 #include "vst3host/audiofile.h"
 
+#include "tempfile.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-namespace
-{
-
-std::filesystem::path tempFile(const char* name)
-{
-    return std::filesystem::path(testing::TempDir()) / name;
-}
-
-} // namespace
 
 TEST(AudioFile, FloatWavRoundTripKeepsEverySampleRateAndChannel)
 {
@@ -33,7 +25,7 @@ TEST(AudioFile, FloatWavRoundTripKeepsEverySampleRateAndChannel)
                     float(int(i % 17) - 8) / 7.0f + float(ch) * 1e-7f; // beyond +-1 and tiny steps too
             audio.channels.push_back(samples);
         }
-        const auto path = tempFile("vst3host_roundtrip.wav");
+        const auto path = tempPath("roundtrip.wav");
         vst3host::writeAudioFile(path, audio);
         const auto back = vst3host::readAudioFile(path);
         std::filesystem::remove(path);
@@ -46,8 +38,8 @@ TEST(AudioFile, FloatWavRoundTripKeepsEverySampleRateAndChannel)
 
 TEST(AudioFile, MissingOrEmptyFilesAreErrors)
 {
-    EXPECT_ANY_THROW(vst3host::readAudioFile(tempFile("vst3host_does_not_exist.wav")));
-    EXPECT_ANY_THROW(vst3host::writeAudioFile(tempFile("vst3host_empty.wav"), vst3host::AudioData{}));
+    EXPECT_ANY_THROW(vst3host::readAudioFile(tempPath("does_not_exist.wav")));
+    EXPECT_ANY_THROW(vst3host::writeAudioFile(tempPath("empty.wav"), vst3host::AudioData{}));
     EXPECT_ANY_THROW(vst3host::writeAudioFile("/nonexistent-dir/out.wav",
                                               vst3host::AudioData{48000.0, {std::vector<float>(4)}}));
 }

@@ -2,6 +2,8 @@
 #include "vst3host/audiofile.h"
 #include "vst3host/render.h"
 
+#include "tempfile.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,7 +91,7 @@ TEST_F(CompressorRender, SideChainDrivesTheGainOnlyWhenSelected)
     // A quiet main signal, far below the threshold, and a side chain that is silent for a second and then 18
     // dB over the threshold.
     const auto input = mono(squareWave(-40.0, 2.0));
-    const auto sidechainPath = std::filesystem::path(testing::TempDir()) / "vst3host_sidechain.wav";
+    const auto sidechainPath = tempPath("sidechain.wav");
     vst3host::writeAudioFile(sidechainPath, mono(squareWave(-6.0, 2.0, 1.0)));
 
     struct Case

@@ -3,6 +3,8 @@
 #include "vst3host/parameterchanges.h"
 #include "vst3host/streams.h"
 
+#include "tempfile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -161,7 +163,7 @@ TEST(StateBytes, StreamAndFileRoundTripEveryByte)
     EXPECT_EQ(vst3host::streamBytes(*stream), bytes);
     EXPECT_TRUE(vst3host::streamBytes(*vst3host::makeStream({})).empty());
 
-    const auto path = std::filesystem::path(testing::TempDir()) / "vst3host_state.bin";
+    const auto path = tempPath("state.bin");
     vst3host::writeFileBytes(path, bytes);
     EXPECT_EQ(vst3host::readFileBytes(path), bytes);
     std::filesystem::remove(path);

@@ -2,6 +2,8 @@
 #include "vst3host/render.h"
 #include "vst3host/streams.h"
 
+#include "tempfile.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,7 +69,7 @@ TEST(Render, WritesAndReadsTheComponentStateAndReportsProgress)
 {
     vst3host::Module module(FAKE_BUNDLE);
     const auto input = ramp(2, 4800);
-    const auto statePath = std::filesystem::path(testing::TempDir()) / "vst3host_render_state.bin";
+    const auto statePath = tempPath("render_state.bin");
 
     vst3host::RenderSettings saving;
     saving.assignments = {"Gain=norm:0.25"};
@@ -149,7 +151,7 @@ TEST(LevelPlot, WritesAPng)
     report.frames = 48000;
     for (int i = 0; i < 100; ++i)
         report.levels.push_back({i * 0.01, -20.0 - i * 0.1, -26.0, 6.0 - i * 0.1});
-    const auto path = std::filesystem::path(testing::TempDir()) / "vst3host_plot.png";
+    const auto path = tempPath("plot.png");
     vst3host::writeLevelPlot(path, report, "test");
     const auto bytes = vst3host::readFileBytes(path);
     ASSERT_GT(bytes.size(), 8u);
