@@ -275,5 +275,28 @@ TEST_F(Processing, SideChainDrivesTheGainOnlyWhileSelectedAndActive)
     EXPECT_NEAR(settle(0.02, 40, 0.5), rmsDb(harness->input(0, 0)), 0.5);
 }
 
+TEST_F(Processing, MonoTrackWithMonoSideChainCompressesFromTheKey)
+{
+    plugin->unprepare();
+    ASSERT_EQ(plugin->setBusArrangements({SpeakerArr::kMono, SpeakerArr::kMono}, {SpeakerArr::kMono}),
+              kResultTrue);
+    plugin->prepare(kRateHz, kMaxBlock);
+    harness = std::make_unique<vst3host::ProcessHarness>(
+        vst3host::ProcessHarness::layoutOf(*plugin, kMaxBlock, kRateHz));
+    ASSERT_EQ(harness->layout().inputChannels, (std::vector<int32>{1, 1}));
+    ASSERT_EQ(harness->layout().outputChannels, (std::vector<int32>{1}));
+
+    compressorOn(-30.0);
+    harness->inputChanges().addChange(kSignalSource, 0, 1.0);
+    for (int block = 0; block < 40; ++block)
+    {
+        std::int64_t keyPhase = phase;
+        fillSine(harness->input(0, 0), 0.02, kToneCycles, phase);
+        fillSine(harness->input(1, 0), 0.5, kToneCycles, keyPhase);
+        ASSERT_EQ(harness->process(plugin->processor(), kMaxBlock), kResultOk);
+    }
+    EXPECT_LT(outputRmsDb(), rmsDb(harness->input(0, 0)) - 6.0);
+}
+
 } // namespace
 } // namespace vst3test
