@@ -7,6 +7,9 @@
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -264,10 +267,25 @@ int synth(const Arguments& args)
     return 0;
 }
 
+// Cairo and fontconfig keep font caches for the life of the process; releasing them at exit keeps the leak
+// checker of sanitizer builds quiet about them.
+struct FontCacheRelease
+{
+    FontCacheRelease() = default;
+    FontCacheRelease(const FontCacheRelease&) = delete;
+    FontCacheRelease& operator=(const FontCacheRelease&) = delete;
+    ~FontCacheRelease()
+    {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const FontCacheRelease fontCaches;
     if (argc < 2)
     {
         std::cerr << kUsage;

@@ -4,17 +4,25 @@
 
 #include "tempfile.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 
-// Fontconfig, which cairo uses to find the plot's font, keeps its configuration for the life of the process
-// by design; the leak checker's documented hook tells it so.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+// Cairo and fontconfig keep font caches for the life of the process (the plot test fills them); releasing
+// them after the last test keeps the leak checker of sanitizer builds quiet about them.
+class FontCacheRelease : public testing::Environment
 {
-    return "leak:libfontconfig.so\n";
-}
+public:
+    void TearDown() override
+    {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+const testing::Environment* const fontCacheRelease = testing::AddGlobalTestEnvironment(new FontCacheRelease);
 
 namespace
 {
