@@ -67,8 +67,14 @@ VST3Plugin::~VST3Plugin() = default;
 
 FUnknown* VST3Plugin::createInstance(void* /*context*/) noexcept
 {
-    auto* plugin = new (std::nothrow) VST3Plugin();
-    return plugin ? static_cast<IAudioProcessor*>(plugin) : nullptr;
+    try
+    {
+        return static_cast<IAudioProcessor*>(new VST3Plugin());
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
 }
 
 tresult PLUGIN_API VST3Plugin::queryInterface(const TUID iid, void** obj)
