@@ -99,6 +99,28 @@ TEST_F(OptionMenuTest, PopupStaysInsideTheFrame)
     EXPECT_LE(list.right, 200.);
 }
 
+class CommandTarget : public ICommandMenuItemTarget
+{
+public:
+    bool validateCommandMenuItem(CCommandMenuItem*) override { return true; }
+    bool onCommandMenuItemSelected(CCommandMenuItem* item) override
+    {
+        commands.push_back(item->getCommandCategory() + "/" + item->getCommandName());
+        return true;
+    }
+    std::vector<std::string> commands;
+};
+
+TEST_F(OptionMenuTest, PickingACommandItemSendsItsCommandInsteadOfChangingTheValue)
+{
+    CommandTarget target;
+    menu->addEntry(owned(new CCommandMenuItem("Save", &target, "File", "Save")));
+    EXPECT_TRUE(menu->selectEntry(4));
+    EXPECT_EQ(target.commands, std::vector<std::string>{"File/Save"});
+    EXPECT_EQ(menu->getCurrentIndex(), 0);
+    EXPECT_TRUE(listener.values.empty());
+}
+
 TEST_F(OptionMenuTest, RemovingTheMenuClosesItsPopup)
 {
     click(20, 20);

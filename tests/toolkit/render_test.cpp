@@ -134,7 +134,8 @@ TEST_F(RenderTest, KnobShowsTheFilmStripFrameOfItsValue)
         int frameIndex;
         int inverseFrameIndex;
     };
-    const Case cases[] = {{0.f, 0, 4}, {0.24f, 0, 3}, {0.25f, 1, 3}, {0.6f, 2, 1}, {0.99f, 3, 0}, {1.f, 4, 0}};
+    const Case cases[] = {{0.f, 0, 4},  {0.24f, 0, 3}, {0.25f, 1, 3},
+                          {0.6f, 2, 1}, {0.99f, 3, 0}, {1.f, 4, 0}};
     for (const auto& [value, frameIndex, inverseFrameIndex] : cases)
     {
         knob->setValue(value);

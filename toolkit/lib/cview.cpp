@@ -8,6 +8,13 @@ namespace VSTGUI
 
 CView::CView(const CRect& viewSize) : size(viewSize) {}
 
+CView::CView(const CView& other)
+    : CBaseObject(other), size(other.size), background(other.background), tooltip(other.tooltip),
+      alphaValue(other.alphaValue), dirty(true), transparent(other.transparent),
+      mouseEnabled(other.mouseEnabled), visible(other.visible), wantsFocus(other.wantsFocus)
+{
+}
+
 CView::~CView() noexcept = default;
 
 void CView::draw(CDrawContext* context)

@@ -24,7 +24,12 @@ class CView : public CBaseObject
 {
 public:
     explicit CView(const CRect& size);
+    // Copies the look and settings; the copy belongs to no tree and owns no controller.
+    CView(const CView& other);
     ~CView() noexcept override;
+
+    // A copy of this view for editing tools; views that support copying override it.
+    virtual CView* newCopy() const { return nullptr; }
 
     // Drawing.
     virtual void draw(CDrawContext* context);

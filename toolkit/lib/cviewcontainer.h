@@ -13,6 +13,8 @@ class CViewContainer : public CView
 {
 public:
     explicit CViewContainer(const CRect& size);
+    CViewContainer(const CViewContainer&) = delete;
+    CViewContainer& operator=(const CViewContainer&) = delete;
     ~CViewContainer() noexcept override;
 
     // Takes over the caller's reference: a new view (count 1) belongs to the container afterwards.

@@ -26,7 +26,8 @@ class CBaseObject
 {
 public:
     CBaseObject() = default;
-    CBaseObject(const CBaseObject&) = delete;
+    // A copy is a new object with its own count of one.
+    CBaseObject(const CBaseObject&) noexcept {}
     CBaseObject& operator=(const CBaseObject&) = delete;
     virtual ~CBaseObject() noexcept = default;
 

@@ -15,6 +15,12 @@ CControl::CControl(const CRect& viewSize, IControlListener* controlListener, int
     setWantsFocus(true);
 }
 
+CControl::CControl(const CControl& other)
+    : CView(other), listener(other.listener), tag(other.tag), value(other.value), oldValue(other.oldValue),
+      vmin(other.vmin), vmax(other.vmax), vdefault(other.vdefault), wheelInc(other.wheelInc)
+{
+}
+
 void CControl::setValue(float newValue)
 {
     value = newValue;

@@ -39,6 +39,8 @@ class CControl : public CView
 public:
     CControl(const CRect& size, IControlListener* listener = nullptr, int32_t tag = -1,
              CBitmap* background = nullptr);
+    // Copies value model, tag and listener; not the further listeners or open edits.
+    CControl(const CControl& other);
 
     // Value model. setValue stores the value as given; bounceValue keeps it within min..max.
     virtual void setValue(float value);

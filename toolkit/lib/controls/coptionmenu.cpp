@@ -189,6 +189,15 @@ CMenuItem* COptionMenu::addEntry(const std::string& title, int32_t index, int32_
     return item;
 }
 
+CMenuItem* COptionMenu::addEntry(CMenuItem* item)
+{
+    if (!item)
+        return nullptr;
+    entries.emplace_back(item);
+    updateRange();
+    return item;
+}
+
 CMenuItem* COptionMenu::addSeparator()
 {
     return addEntry("", -1, CMenuItem::kSeparator);
@@ -253,6 +262,12 @@ bool COptionMenu::selectEntry(int32_t index)
     if (!item || !item->isSelectable())
         return false;
     SharedPointer<COptionMenu> keepAlive(this);
+    if (auto* command = dynamic_cast<CCommandMenuItem*>(getEntry(index)); command && command->getTarget())
+    {
+        if (command->getTarget()->validateCommandMenuItem(command))
+            command->getTarget()->onCommandMenuItemSelected(command);
+        return true;
+    }
     beginEdit();
     setCurrent(index);
     valueChanged();

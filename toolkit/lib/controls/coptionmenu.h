@@ -39,6 +39,37 @@ private:
     int32_t flags;
 };
 
+class CCommandMenuItem;
+
+// Receives the commands of menu items that carry a category and a name.
+class ICommandMenuItemTarget
+{
+public:
+    virtual ~ICommandMenuItemTarget() noexcept = default;
+    virtual bool validateCommandMenuItem(CCommandMenuItem* item) = 0;
+    virtual bool onCommandMenuItemSelected(CCommandMenuItem* item) = 0;
+};
+
+// A menu item that sends its command to a target when picked.
+class CCommandMenuItem : public CMenuItem
+{
+public:
+    CCommandMenuItem(std::string itemTitle, ICommandMenuItemTarget* commandTarget,
+                     std::string commandCategory, std::string commandName)
+        : CMenuItem(std::move(itemTitle)), target(commandTarget), category(std::move(commandCategory)),
+          name(std::move(commandName))
+    {
+    }
+    ICommandMenuItemTarget* getTarget() const noexcept { return target; }
+    const std::string& getCommandCategory() const noexcept { return category; }
+    const std::string& getCommandName() const noexcept { return name; }
+
+private:
+    ICommandMenuItemTarget* target;
+    std::string category;
+    std::string name;
+};
+
 class COptionMenu : public CParamDisplay
 {
 public:
@@ -50,12 +81,16 @@ public:
 
     COptionMenu(const CRect& size, IControlListener* listener, int32_t tag, CBitmap* background = nullptr,
                 CBitmap* backgroundWhenClicked = nullptr, int32_t style = 0);
+    COptionMenu(const COptionMenu&) = delete;
+    COptionMenu& operator=(const COptionMenu&) = delete;
     ~COptionMenu() noexcept override;
 
     // Adds an entry at `index` (at the end for -1).
     CMenuItem* addEntry(const std::string& title, int32_t index = -1,
                         int32_t itemFlags = CMenuItem::kNoFlags);
     CMenuItem* addSeparator();
+    // Adds an item the menu shares (a command item, say) at the end.
+    CMenuItem* addEntry(CMenuItem* item);
     bool removeEntry(int32_t index);
     bool removeAllEntry();
     int32_t getNbEntries() const noexcept { return static_cast<int32_t>(entries.size()); }

@@ -79,6 +79,7 @@ public:
     CHorizontalSlider(const CRect& size, IControlListener* listener, int32_t tag, int32_t minPos,
                       int32_t maxPos, CBitmap* handle, CBitmap* background,
                       const CPoint& offset = CPoint(0, 0), int32_t style = kLeft);
+    CView* newCopy() const override { return new CHorizontalSlider(*this); }
 };
 
 class CVerticalSlider : public CSlider
@@ -87,6 +88,7 @@ public:
     CVerticalSlider(const CRect& size, IControlListener* listener, int32_t tag, int32_t minPos,
                     int32_t maxPos, CBitmap* handle, CBitmap* background, const CPoint& offset = CPoint(0, 0),
                     int32_t style = kBottom);
+    CView* newCopy() const override { return new CVerticalSlider(*this); }
 };
 
 } // namespace VSTGUI
