@@ -63,12 +63,18 @@ TEST_F(CompressorRender, SteadyToneAboveThresholdFollowsTheStaticCurveAfterTheAt
     {
         const char* ratio;
         const char* compressor;
+        std::size_t channels;
         double expectedChangeDb; // a tone 12 dB over a -24 dB threshold, hard knee
     };
-    const auto input = mono(squareWave(-12.0, 1.0));
-    for (const auto& c : {Case{"4", "SWITCH ON", -9.0}, Case{"2", "SWITCH ON", -6.0},
-                          Case{"1", "SWITCH ON", 0.0}, Case{"4", "SWITCH OFF", 0.0}})
+    for (const auto& c :
+         {Case{"4", "SWITCH ON", 1, -9.0}, Case{"2", "SWITCH ON", 1, -6.0}, Case{"1", "SWITCH ON", 1, 0.0},
+          Case{"4", "SWITCH OFF", 1, 0.0}, Case{"4", "SWITCH ON", 2, -9.0}})
     {
+        // In stereo the right channel is much quieter: the effect processes the left ("Input Channel") and
+        // writes it to both outputs.
+        vst3host::AudioData input{kSampleRateHz, {squareWave(-12.0, 1.0)}};
+        if (c.channels == 2)
+            input.channels.push_back(squareWave(-40.0, 1.0));
         vst3host::RenderSettings settings;
         settings.assignments = {"Threshold=-24",
                                 "Ratio=" + std::string(c.ratio),
@@ -78,11 +84,12 @@ TEST_F(CompressorRender, SteadyToneAboveThresholdFollowsTheStaticCurveAfterTheAt
                                 "Output Gain=0",
                                 "CompOFFON=" + std::string(c.compressor)};
         const auto output = render(input, settings);
-        ASSERT_EQ(output.channels.size(), 1u);
+        ASSERT_EQ(output.channels.size(), c.channels);
         // After the attack (and the parameter sync of the first blocks) the gain is steady.
-        EXPECT_NEAR(rmsDb(output.channels[0], 0.5, 1.0) - rmsDb(input.channels[0], 0.5, 1.0),
-                    c.expectedChangeDb, 0.25)
-            << "ratio " << c.ratio << ", " << c.compressor;
+        for (const auto& channel : output.channels)
+            EXPECT_NEAR(rmsDb(channel, 0.5, 1.0) - rmsDb(input.channels[0], 0.5, 1.0), c.expectedChangeDb,
+                        0.25)
+                << "ratio " << c.ratio << ", " << c.compressor << ", " << c.channels << " channels";
     }
 }
 
