@@ -162,7 +162,16 @@ void Plugin::create(Module& module, const ClassInfo& classInfo)
             throw HostError(classInfo.name + " has no edit controller");
     }
     unitInfo_ = FUnknownPtr<Vst::IUnitInfo>(controller_);
-    initialize();
+    try
+    {
+        initialize();
+    }
+    catch (...)
+    {
+        // The destructor does not run for a half-built object: undo what initialize got done.
+        terminate();
+        throw;
+    }
 }
 
 void Plugin::initialize()

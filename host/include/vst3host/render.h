@@ -17,7 +17,7 @@ struct RenderSettings
 {
     std::optional<std::filesystem::path> sidechainPath;
     std::vector<std::string> assignments; // "NAME=VALUE", applied in order after the program and the state
-    std::optional<int> program;           // index into the first program list
+    std::optional<int> program;           // set through the program-change parameter
     int blockFrames = 512;
     std::optional<std::filesystem::path> stateIn;
     std::optional<std::filesystem::path> stateOut;
