@@ -2,6 +2,7 @@
 #pragma once
 
 #include "lib/vstgui.h"
+#include "platform/cairo/cairoexit.h"
 #include "platform/offscreen/offscreenframe.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,13 @@ protected:
 
     TestEditor editor;
     SharedPointer<CFrame> frame;
+};
+
+// Releases the font caches after the last test so that the leak checker sees a clean heap.
+class FontCacheRelease : public ::testing::Environment
+{
+public:
+    void TearDown() override { releaseFontCachesAtExit(); }
 };
 
 } // namespace VSTGUI::Test

@@ -4,6 +4,7 @@
 // with a numeric tag, draws at the zoom factor and writes a PNG. --entries fills the option menus of
 // a tag with entries (an editor fills them from its parameters).
 #include "lib/vstgui.h"
+#include "platform/cairo/cairoexit.h"
 #include "platform/offscreen/offscreenframe.h"
 
 #include <cstdlib>
@@ -64,7 +65,7 @@ void applySettings(CViewContainer* root, const std::map<int32_t, float>& values,
 
 } // namespace
 
-int main(int argc, char** argv)
+int render(int argc, char** argv)
 {
     if (argc < 4)
         return usage();
@@ -141,4 +142,11 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    const int result = render(argc, argv);
+    releaseFontCachesAtExit();
+    return result;
 }
