@@ -30,6 +30,7 @@ add_library(vst3sdk STATIC
     ${VST3_SDK_DIR}/public.sdk/source/vst/vstinitiids.cpp
     ${VST3_SDK_DIR}/public.sdk/source/vst/vstparameters.cpp
     ${VST3_SDK_DIR}/public.sdk/source/vst/vstpresetfile.cpp
+    ${CMAKE_SOURCE_DIR}/project_source/vst3/sdk/viewiids.cpp
 )
 target_include_directories(vst3sdk SYSTEM PUBLIC ${VST3_SDK_DIR})
 target_compile_definitions(vst3sdk PUBLIC $<IF:$<CONFIG:Debug>,DEVELOPMENT=1,RELEASE=1>)

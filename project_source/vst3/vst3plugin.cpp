@@ -13,10 +13,6 @@
 #include <new>
 #include <string>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
-
 namespace Steinberg::Vst::Tessel
 {
 namespace
@@ -36,27 +32,6 @@ constexpr double clampNormalized(double value) noexcept
 {
     return value > 1.0 ? 1.0 : (value >= 0.0 ? value : 0.0);
 }
-
-// Denormal arithmetic costs the DSP dearly on x86; the host's mode is restored on return.
-class ScopedFlushToZero
-{
-public:
-#if defined(__SSE__)
-    ScopedFlushToZero() noexcept : saved(_mm_getcsr())
-    {
-        _mm_setcsr(saved | kFlushToZero | kDenormalsAreZero);
-    }
-    ~ScopedFlushToZero()
-    {
-        _mm_setcsr(saved);
-    }
-
-private:
-    static constexpr unsigned kFlushToZero = 0x8000;
-    static constexpr unsigned kDenormalsAreZero = 0x0040;
-    unsigned saved;
-#endif
-};
 
 } // namespace
 
@@ -430,7 +405,6 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
 {
     if (!kernel)
         return kResultFalse;
-    const ScopedFlushToZero flushToZero;
 
     applyParameterChanges(data.inputParameterChanges, data.numSamples);
     if (!data.inputs || !data.outputs || data.numInputs < 1 || data.numOutputs < 1)

@@ -1,27 +1,5 @@
 #include "singlecomponenteffect.h"
 
-#include "pluginterfaces/gui/iplugview.h"
-#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
-
-namespace Steinberg
-{
-
-// The SDK subset declares the view interfaces' ids but defines them nowhere, while its edit controller
-// refers to them. They are defined here, in the object every effect links, so the linker finds them
-// before it reaches the SDK library.
-DEF_CLASS_IID(IPlugView)
-DEF_CLASS_IID(IPlugFrame)
-DEF_CLASS_IID(IPlugViewContentScaleSupport)
-
-namespace Linux
-{
-DEF_CLASS_IID(IEventHandler)
-DEF_CLASS_IID(ITimerHandler)
-DEF_CLASS_IID(IRunLoop)
-} // namespace Linux
-
-} // namespace Steinberg
-
 namespace Steinberg::Vst
 {
 

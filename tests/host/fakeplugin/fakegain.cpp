@@ -20,9 +20,6 @@
 
 using namespace Steinberg;
 
-// The SDK subset defines no interface id for the editor view, which its edit controller refers to.
-DEF_CLASS_IID(IPlugView)
-
 namespace
 {
 
