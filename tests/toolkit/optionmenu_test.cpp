@@ -129,5 +129,17 @@ TEST_F(OptionMenuTest, RemovingTheMenuClosesItsPopup)
     EXPECT_EQ(frame->getModalView(), nullptr);
 }
 
+TEST_F(OptionMenuTest, ClearingTheFrameWithThePopupOpenLetsTheNextPopupOpen)
+{
+    auto* other = new COptionMenu(CRect(10, 10, 70, 30), &listener, 9);
+    other->addEntry("only");
+    click(20, 20);
+    frame->removeAll();
+    EXPECT_EQ(frame->getModalView(), nullptr);
+    frame->addView(other);
+    click(20, 20);
+    EXPECT_TRUE(other->isPopupOpen());
+}
+
 } // namespace
 } // namespace VSTGUI::Test

@@ -150,9 +150,11 @@ TEST_F(RenderTest, KnobShowsTheFilmStripFrameOfItsValue)
 
 TEST_F(RenderTest, OnOffButtonShowsItsSecondFrameWhenOn)
 {
+    // The frame height defaults to the view's height when none is set, as for a button made by a
+    // description without "height-of-one-image".
     auto strip = makeStrip(10, 10, {CColor(60, 0, 0), CColor(255, 40, 40)});
-    auto* button = add(new COnOffButton(CRect(0, 0, 10, 10), nullptr, 1, strip));
-    button->setHeightOfOneImage(10);
+    auto* button = add(new COnOffButton(CRect(0, 0, 0, 0), nullptr, 1, strip));
+    button->setViewSize(CRect(0, 0, 10, 10));
     render();
     EXPECT_TRUE(pixelIs(pixel(5, 5), CColor(60, 0, 0)));
     button->setValue(1.f);
@@ -179,6 +181,29 @@ TEST_F(RenderTest, VuMeterLightsFromTheBottomAndFallsByTheDecreaseStep)
     frame->idle(); // still falling, so still dirty: 0.2
     EXPECT_TRUE(pixelIs(pixel(5, 39), CColor(0, 50, 0)));
     EXPECT_TRUE(pixelIs(pixel(5, 40), CColor(0, 220, 0)));
+}
+
+TEST_F(RenderTest, HorizontalVuMeterLightsFromTheLeft)
+{
+    auto on = makeStrip(50, 10, {CColor(0, 220, 0)});
+    auto off = makeStrip(50, 10, {CColor(0, 50, 0)});
+    auto* meter = add(new CVuMeter(CRect(0, 0, 50, 10), on, off, 5, kHorizontal));
+    meter->setValue(0.4f);
+    render();
+    EXPECT_TRUE(pixelIs(pixel(19, 5), CColor(0, 220, 0)));
+    EXPECT_TRUE(pixelIs(pixel(20, 5), CColor(0, 50, 0)));
+}
+
+TEST_F(RenderTest, TextButtonUsesTheHighlightedGradientAtItsMaximum)
+{
+    auto* button = add(new CTextButton(CRect(0, 0, 60, 20), nullptr, 1, "", CTextButton::kOnOffStyle));
+    button->setGradient(owned(CGradient::create(0, 1, CColor(200, 200, 200), CColor(200, 200, 200))));
+    button->setGradientHighlighted(owned(CGradient::create(0, 1, CColor(90, 0, 0), CColor(90, 0, 0))));
+    render();
+    EXPECT_TRUE(pixelIs(pixel(30, 10), CColor(200, 200, 200)));
+    button->setValue(1.f);
+    render();
+    EXPECT_TRUE(pixelIs(pixel(30, 10), CColor(90, 0, 0)));
 }
 
 TEST_F(RenderTest, BitmapOffsetAndAlpha)

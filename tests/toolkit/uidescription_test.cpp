@@ -241,6 +241,12 @@ TEST_F(UIDescriptionTest, CustomAndViewAttributesAndBitmaps)
     ASSERT_NE(description->getBitmap("unused"), nullptr); // loads though no view refers to it
     EXPECT_EQ(description->getBitmap("unused")->getSize(), CPoint(2, 2));
     EXPECT_EQ(description->getBitmap("nothing"), nullptr);
+    CFontDesc* title = description->getFont("Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getSize(), 16.);
+    EXPECT_EQ(title->getStyle(), kBoldFace | kItalicFace);
+    EXPECT_EQ(description->getFont("~ NormalFontBig"), kNormalFontBig());
+    EXPECT_EQ(description->getFont("Nothing"), nullptr);
     EXPECT_EQ(description->getTagForName("Page"), 5);
     EXPECT_EQ(description->getTagForName("Unknown"), -1);
 }

@@ -209,6 +209,8 @@ void CFrame::onViewRemoved(CView* view)
         focusView = nullptr;
     if (view == modalMouseDown)
         modalMouseDown = nullptr;
+    if (view == modalView)
+        modalView = nullptr;
     const auto observers = viewObservers;
     for (auto* observer : observers)
         observer->onViewRemoved(this, view);

@@ -112,6 +112,7 @@ public:
 
     void enableTooltips(bool state, uint32_t delayMs = 1000) noexcept;
     bool tooltipsEnabled() const noexcept { return tooltips; }
+    uint32_t getTooltipDelay() const noexcept { return tooltipDelayMs; }
 
     void registerMouseObserver(IMouseObserver* observer);
     void unregisterMouseObserver(IMouseObserver* observer);

@@ -142,11 +142,6 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect)
     setDirty(false);
 }
 
-void CViewContainer::setViewSize(const CRect& newSize, bool invalidate)
-{
-    CView::setViewSize(newSize, invalidate);
-}
-
 CMouseEventResult CViewContainer::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
     const CPoint local = where - size.getTopLeft();

@@ -67,7 +67,9 @@ KNOB = ('class="CAnimKnob" size="40, 40" bitmap="knob" height-of-one-image="40" 
 
 TEXT = f"""<?xml version="1.0"?>
 <vstgui-ui-description version="1">
-	<fonts/>
+	<fonts>
+		<font name="Title" font-name="DejaVu Sans" size="16" bold="true" italic="true"/>
+	</fonts>
 	<colors>
 		<color name="panel" rgba="#202830ff"/>
 		<color name="kLightGreyCColor" rgba="#c8c8c8ff"/>

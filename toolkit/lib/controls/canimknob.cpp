@@ -49,15 +49,17 @@ float CAnimKnob::valueFromPoint(const CPoint& point) const
 void CAnimKnob::draw(CDrawContext* context)
 {
     CBitmap* bitmap = getDrawBackground();
-    if (bitmap && heightOfOneImage > 0 && subPixmaps > 0)
+    const CCoord frameHeight = frameHeightFor(*this);
+    const int32_t frames = frameCountFor(bitmap, frameHeight);
+    if (bitmap && frameHeight > 0 && frames > 0)
     {
         CCoord offsetY = 0;
         const float normalized = getValueNormalized();
         if (normalized >= 0.f)
         {
             const float v = inverseBitmap ? 1.f - normalized : normalized;
-            const auto t = static_cast<int64_t>(std::floor(heightOfOneImage * (subPixmaps - 1) * v));
-            const auto height = static_cast<int64_t>(heightOfOneImage);
+            const auto t = static_cast<int64_t>(std::floor(frameHeight * (frames - 1) * v));
+            const auto height = static_cast<int64_t>(frameHeight);
             offsetY = static_cast<CCoord>(height > 0 ? t - (t % height) : 0);
         }
         bitmap->draw(context, size, CPoint(offset.x, offset.y + offsetY));

@@ -17,7 +17,7 @@ void COnOffButton::draw(CDrawContext* context)
 {
     if (auto* bitmap = getDrawBackground())
     {
-        const CCoord offsetY = getValueNormalized() > 0.5f ? heightOfOneImage : 0.;
+        const CCoord offsetY = getValueNormalized() > 0.5f ? frameHeightFor(*this) : 0.;
         bitmap->draw(context, size, CPoint(0, offsetY));
     }
     setDirty(false);
@@ -56,7 +56,7 @@ void CKickButton::draw(CDrawContext* context)
 {
     if (auto* bitmap = getDrawBackground())
     {
-        const CCoord offsetY = value == vmax ? heightOfOneImage : 0.;
+        const CCoord offsetY = value == vmax ? frameHeightFor(*this) : 0.;
         bitmap->draw(context, size, CPoint(offset.x, offset.y + offsetY));
     }
     setDirty(false);

@@ -117,6 +117,20 @@ public:
     int32_t getNumSubPixmaps() const noexcept { return subPixmaps; }
 
 protected:
+    // The frame height to draw with: the set one, or the view's height when none was set.
+    CCoord frameHeightFor(const CView& view) const noexcept
+    {
+        return heightOfOneImage > 0 ? heightOfOneImage : view.getHeight();
+    }
+    // The frame count to draw with: the set one, or as many frames as the bitmap holds.
+    int32_t frameCountFor(const CBitmap* bitmap, CCoord frameHeight) const noexcept
+    {
+        if (subPixmaps > 0)
+            return subPixmaps;
+        return bitmap && frameHeight > 0 ? static_cast<int32_t>(bitmap->getHeight() / frameHeight) : 0;
+    }
+
+protected:
     CCoord heightOfOneImage{0};
     int32_t subPixmaps{0};
 };

@@ -639,9 +639,6 @@ private:
             int32_t count = 0;
             if (attrs.getIntegerAttribute("sub-pixmaps", count))
                 multi->setNumSubPixmaps(count);
-            else if (multi->getHeightOfOneImage() > 0 && control->getBackground())
-                multi->setNumSubPixmaps(static_cast<int32_t>(control->getBackground()->getHeight() /
-                                                             multi->getHeightOfOneImage()));
         }
     }
 
