@@ -97,6 +97,37 @@ TEST_F(RenderTest, FilledRectCoversExactlyItsPixelsAndZoomScalesIt)
     EXPECT_TRUE(pixelIs(pixel(30, 20), kBlackCColor));
 }
 
+TEST_F(RenderTest, OnePixelFramesKeepAllFourSidesWhenZoomedOut)
+{
+    class FrameView : public CView
+    {
+    public:
+        using CView::CView;
+        void draw(CDrawContext* context) override
+        {
+            context->setFrameColor(kWhiteCColor);
+            context->setLineWidth(1);
+            context->drawRect(size, kDrawStroked);
+            setDirty(false);
+        }
+    };
+    add(new FrameView(CRect(10, 10, 90, 40)));
+    frame->setTransform(CGraphicsTransform().scale(0.65, 0.65));
+    render();
+    auto whiteIn = [this](int x0, int x1, int y0, int y1)
+    {
+        for (int x = x0; x <= x1; ++x)
+            for (int y = y0; y <= y1; ++y)
+                if (near(pixel(x, y), kWhiteCColor))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(whiteIn(32, 32, 4, 9));   // top
+    EXPECT_TRUE(whiteIn(32, 32, 23, 28)); // bottom
+    EXPECT_TRUE(whiteIn(4, 9, 16, 16));   // left
+    EXPECT_TRUE(whiteIn(55, 61, 16, 16)); // right
+}
+
 TEST_F(RenderTest, ContainersClipTheirChildrenAndDrawTheirBackground)
 {
     auto* container = add(new CViewContainer(CRect(10, 10, 30, 30)));

@@ -3,6 +3,7 @@
 #include "../../lib/cbitmap.h"
 #include "cairobitmap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -39,10 +40,14 @@ bool CairoDrawContext::prepare()
     cairo_t* c = cr.get();
     cairo_reset_clip(c);
     cairo_identity_matrix(c);
-    if (s.clipDevice.isEmpty())
+    // Zoomed view edges fall between pixels; the clip snaps them to the nearest pixel edge so that a
+    // pixel belongs wholly to one view and edges show no half-covered seams.
+    const auto snap = [](double v) { return std::floor(v + 0.5); };
+    const CRect clip(snap(s.clipDevice.left), snap(s.clipDevice.top), snap(s.clipDevice.right),
+                     snap(s.clipDevice.bottom));
+    if (clip.isEmpty())
         return false;
-    cairo_rectangle(c, s.clipDevice.left, s.clipDevice.top, s.clipDevice.getWidth(),
-                    s.clipDevice.getHeight());
+    cairo_rectangle(c, clip.left, clip.top, clip.getWidth(), clip.getHeight());
     cairo_clip(c);
     const auto& t = s.transform;
     cairo_matrix_t m;
@@ -60,7 +65,12 @@ void CairoDrawContext::setSourceColor(const CColor& color, float extraAlpha)
 
 void CairoDrawContext::applyLineWidth()
 {
-    cairo_set_line_width(cr.get(), getLineWidth());
+    // A stroke thinner than one device pixel (a 1 pixel frame zoomed below 100 %) would miss every
+    // pixel centre when drawn aliased; it is drawn one device pixel wide instead.
+    double dx = 1.;
+    double dy = 0.;
+    cairo_device_to_user_distance(cr.get(), &dx, &dy);
+    cairo_set_line_width(cr.get(), std::max(getLineWidth(), std::hypot(dx, dy)));
 }
 
 void CairoDrawContext::drawLine(const CPoint& start, const CPoint& end)
@@ -81,23 +91,33 @@ void CairoDrawContext::drawRect(const CRect& rect, CDrawStyle style)
 {
     if (!prepare())
         return;
+    // Rectangles are drawn on the device pixel grid, so that fills, frames and the snapped clip of
+    // a view meet without seams at any zoom.
     cairo_t* c = cr.get();
+    const auto& t = getCurrentTransform();
+    const CRect device = t.transform(rect);
+    const auto snap = [](double v) { return std::floor(v + 0.5); };
+    const CRect d(snap(device.left), snap(device.top), snap(device.right), snap(device.bottom));
+    cairo_save(c);
+    cairo_identity_matrix(c);
     if (style == kDrawFilled || style == kDrawFilledAndStroked)
     {
-        cairo_rectangle(c, rect.left, rect.top, rect.getWidth(), rect.getHeight());
+        cairo_rectangle(c, d.left, d.top, d.getWidth(), d.getHeight());
         setSourceColor(getFillColor());
         cairo_fill(c);
     }
     if (style == kDrawStroked || style == kDrawFilledAndStroked)
     {
-        // The stroke lies inside the rectangle.
-        const double inset = getLineWidth() / 2.;
-        cairo_rectangle(c, rect.left + inset, rect.top + inset, rect.getWidth() - 2 * inset,
-                        rect.getHeight() - 2 * inset);
-        applyLineWidth();
+        // The frame lies inside the rectangle, at least one pixel wide.
+        const double scale = std::sqrt(std::abs(t.m11 * t.m22 - t.m12 * t.m21));
+        const double width = std::max(1., std::round(getLineWidth() * scale));
+        cairo_rectangle(c, d.left + width / 2., d.top + width / 2., d.getWidth() - width,
+                        d.getHeight() - width);
+        cairo_set_line_width(c, width);
         setSourceColor(getFrameColor());
         cairo_stroke(c);
     }
+    cairo_restore(c);
 }
 
 void CairoDrawContext::drawEllipse(const CRect& rect, CDrawStyle style)
@@ -252,6 +272,9 @@ void CairoDrawContext::drawString(const std::string& text, const CRect& rect, CH
     selectFont();
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    // Glyph positions snapped to whole pixels break the spacing of zoomed text.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_set_font_options(c, options);
     cairo_font_options_destroy(options);
 
