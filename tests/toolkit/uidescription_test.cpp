@@ -285,6 +285,59 @@ TEST_F(UIDescriptionTest, UnknownTemplatesAndTemplateCyclesBuildNothing)
     EXPECT_EQ(dynamic_cast<CViewContainer*>(a->getView(0))->getNbViews(), 0);
 }
 
+// The sequence an editor goes through: an empty transparent frame, the template built into it,
+// sized and zoomed; a click at window coordinates switches the page; releasing the frame removes
+// every view.
+TEST(UIDescriptionEditorFlow, ZoomedFrameSwitchesPagesOnAClickAndReleasesEverything)
+{
+    auto description = makeOwned<UIDescription>(CResourceDescription("unused"));
+    ASSERT_TRUE(description->parseFile(TOOLKIT_TEST_DESCRIPTION));
+    RecordingController controller;
+    class Observer : public IViewAddedRemovedObserver
+    {
+    public:
+        void onViewAdded(CFrame*, CView*) override { ++added; }
+        void onViewRemoved(CFrame*, CView*) override { ++removed; }
+        int added{0};
+        int removed{0};
+    } observer;
+
+    TestEditor editor;
+    auto* frame = new CFrame(CRect(0, 0, 0, 0), &editor);
+    ASSERT_TRUE(frame->open(nullptr, PlatformType::kOffscreen));
+    frame->setTransparency(true);
+    frame->registerViewAddedRemovedObserver(&observer);
+    CView* view = description->createView("Editor", &controller);
+    ASSERT_NE(view, nullptr);
+    const double zoom = 1.5;
+    frame->setSize(view->getWidth() * zoom, view->getHeight() * zoom);
+    frame->addView(view);
+    frame->setTransform(CGraphicsTransform().scale(zoom, zoom));
+    frame->setViewSize(frame->getViewSize());
+    frame->setFocusDrawingEnabled(false);
+    Offscreen::renderFrame(frame);
+    EXPECT_EQ(Offscreen::getOffscreenFrame(frame)->getImageWidth(), 480);
+
+    UIViewSwitchContainer* pages = nullptr;
+    frame->forEachDescendant(
+        [&](CView* v)
+        {
+            if (!pages)
+                pages = dynamic_cast<UIViewSwitchContainer*>(v);
+        });
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->getCurrentViewIndex(), 0);
+    frame->platformOnMouseDown(CPoint(315, 307), kLButton); // segment "Two" at 210, 205 in the frame
+    frame->platformOnMouseUp(CPoint(315, 307), kLButton);
+    EXPECT_EQ(pages->getCurrentViewIndex(), 1);
+    frame->idle();
+
+    const int removedBefore = observer.removed;
+    const int alive = observer.added - removedBefore;
+    frame->forget();
+    EXPECT_EQ(observer.removed - removedBefore, alive);
+}
+
 TEST(UIDescriptionDocument, RefusesMalformedDocumentsCleanly)
 {
     const char* documents[] = {

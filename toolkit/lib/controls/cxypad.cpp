@@ -75,13 +75,15 @@ CMouseEventResult CXYPad::onMouseDown(CPoint& where, const CButtonState& buttons
     return kMouseEventHandled;
 }
 
-CMouseEventResult CXYPad::onMouseMoved(CPoint& where, const CButtonState&)
+CMouseEventResult CXYPad::onMouseMoved(CPoint& where, const CButtonState& buttons)
 {
-    if (!isEditing())
+    // Follows the pointer while the left button is held, whether or not an edit is open.
+    if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
     if (stopTrackingOnMouseExit && !hitTest(where))
     {
-        endEdit();
+        if (isEditing())
+            endEdit();
         return kMouseMoveEventHandledButDontNeedMoreEvents;
     }
     setValueFromPoint(where - size.getTopLeft());
