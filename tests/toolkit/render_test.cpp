@@ -143,6 +143,16 @@ TEST_F(RenderTest, ContainersClipTheirChildrenAndDrawTheirBackground)
     EXPECT_TRUE(pixelIs(pixel(12, 12), kBlackCColor));
 }
 
+TEST_F(RenderTest, APartialRedrawShowsTheFrameBackgroundBitmapInPlace)
+{
+    frame->setBackground(makeStrip(100, 50, {kRedCColor, kBlueCColor}));
+    auto* view = add(new CView(CRect(10, 60, 20, 70)));
+    render();
+    view->invalid();
+    frame->idle();
+    EXPECT_TRUE(pixelIs(pixel(15, 65), kBlueCColor));
+}
+
 TEST_F(RenderTest, HiddenAndHalfTransparentViews)
 {
     auto* hidden = add(new FillView(CRect(0, 0, 10, 10), kWhiteCColor));

@@ -231,13 +231,14 @@ void CFrame::drawFocusRing(CDrawContext* context)
 
 void CFrame::drawRect(CDrawContext* context, const CRect& updateRect)
 {
+    const CRect whole(0, 0, size.getWidth(), size.getHeight());
     CRect clip = updateRect;
-    clip.bound(CRect(0, 0, size.getWidth(), size.getHeight()));
+    clip.bound(whole);
     if (clip.isEmpty())
         return;
     context->setClipRect(clip);
     if (!getTransparency())
-        drawBackgroundRect(context, clip);
+        drawBackgroundRect(context, whole);
     {
         CDrawContext::Transform zoom(*context, transform);
         CRect local = transform.inverse().transform(clip);
