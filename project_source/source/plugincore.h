@@ -60,8 +60,8 @@ private:
     double lastKneeWidth = 0.0;
     uint32_t lastTimeConstant = 0;
     uint32_t lastProcessor = 0;
-    double lastCriticalFreq = 500.0;
-    double lastQ = 0.5;
+    double lastCriticalFreq = 0.0; // the filter starts at its own defaults: the first sync retunes it
+    double lastQ = 0.0;
 
     // Members bound to the parameters; written by the block sync on the audio thread.
     double m_dInputGain_dB = 0.0;

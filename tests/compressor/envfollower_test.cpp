@@ -48,19 +48,18 @@ TEST(EnvFollowerCoefficients, StepCoversTheStatedShareInTheStatedTime)
     }
 }
 
-TEST(EnvFollowerPeak, ClampsToUnityAndTakesReleaseOnEqualInput)
+TEST(EnvFollowerPeak, ClampsToUnityAndFallsWithTheReleaseCoefficient)
 {
     EnvFollower follower(1.0, 100.0, 44100, 0);
     for (int i = 0; i < 1000; ++i)
         follower.processSample(-2.0);
     EXPECT_EQ(follower.getLevel(), 1.0);
 
-    // Equal input takes the release branch: the envelope stays put either way, so watch a falling one.
-    EnvFollower equal(1.0, 1000.0, 44100, 0);
-    equal.envelope = 0.5;
-    EXPECT_EQ(equal.processSample(0.5), 0.5);
-    equal.processSample(0.0);
-    EXPECT_NEAR(equal.getLevel(), 0.5 * equal.releaseCoef, 1e-15);
+    EnvFollower falling(1.0, 1000.0, 44100, 0);
+    falling.envelope = 0.5;
+    EXPECT_EQ(falling.processSample(0.5), 0.5);
+    falling.processSample(0.0);
+    EXPECT_NEAR(falling.getLevel(), 0.5 * falling.releaseCoef, 1e-15);
 }
 
 TEST(EnvFollowerLevels, SilenceReadsTheFloorNeverMinusInfinity)

@@ -52,6 +52,7 @@ protected:
 
         for (int b = 0; b < blocks; ++b)
         {
+            ++blocksRun;
             BlockInfo block;
             block.inputs = inPtr.data();
             block.outputs = outPtr.data();
@@ -84,6 +85,7 @@ protected:
         block.numFrames = static_cast<uint32_t>(samples.size());
         block.channelPairing = {1, 1};
         block.hostTime = &time;
+        ++blocksRun;
         core.processBlock(block);
         return out;
     }
@@ -108,6 +110,7 @@ protected:
 
     PluginCore core;
     HostTimeInfo time;
+    int blocksRun = 0;
 };
 
 TEST_F(CoreFixture, RegistersEighteenParametersInTableOrder)
@@ -284,21 +287,22 @@ TEST_F(CoreFixture, SideChainFilterFeedsTheBandToTheDetector)
 
 TEST_F(CoreFixture, ChangesReachTheDspByTheFourthBlockWhateverThePhase)
 {
+    const Layout mono{{1, 1}, 1, 1, 0};
+    set(controlID::m_uCompOFFON, 1);
+    set(controlID::m_dRatio, 4.0);
+    set(controlID::m_dAttack_mSec, 1.0);
+    // A change written right after any of the four blocks of the sync cycle, the worst one included.
     for (int phase = 0; phase < 4; ++phase)
     {
-        set(controlID::m_uCompOFFON, 1);
-        set(controlID::m_dRatio, 4.0);
         set(controlID::m_dThreshold, 0.0);
-        set(controlID::m_dAttack_mSec, 1.0);
-        run(8 + phase, {{1, 1}, 1, 1, 0}, {0.5f});
-        const float before = run(1, {{1, 1}, 1, 1, 0}, {0.5f})[0];
-        EXPECT_FLOAT_EQ(before, 0.5f) << phase;
+        run(8, mono, {0.5f});
+        while (blocksRun % 4 != phase)
+            run(1, mono, {0.5f});
+        EXPECT_FLOAT_EQ(run(1, mono, {0.5f})[0], 0.5f) << phase;
 
         set(controlID::m_dThreshold, -30.0);
-        std::vector<float> outs;
-        for (int b = 0; b < 4; ++b)
-            outs.push_back(run(1, {{1, 1}, 1, 1, 0}, {0.5f})[0]);
-        EXPECT_LT(outs[3], 0.25f) << phase;
+        run(3, mono, {0.5f});
+        EXPECT_LT(run(1, mono, {0.5f})[0], 0.25f) << phase;
         EXPECT_EQ(core.getEngine().thresholdDb, -30.0) << phase;
     }
 }

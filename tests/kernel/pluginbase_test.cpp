@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include <limits>
 #include <memory>
 #include <string>
@@ -229,21 +233,67 @@ TEST(PluginBaseSmoothing, SmoothedParameterRampsFrameByFrameIntoItsBoundVariable
     EXPECT_EQ(kernel.getParameterValue(1), 1.0);
 }
 
-TEST(PluginBaseSmoothing, SampleAccurateQueueValuesTakePrecedence)
+TEST(PluginBaseSmoothing, QueuedValuesPassSmoothingByForTheRestOfTheirFrame)
 {
     RecordingKernel kernel;
     kernel.setSampleAccurate(true);
     ListQueue queue({0.25, 0.5});
     kernel.findParameter(0)->updateQueue = &queue;
+    kernel.setParameterValue(1, 1.0); // a smoothing step is due on every frame
 
     Block block(3);
     kernel.processBlock(block.info);
-    ASSERT_GE(kernel.posted.size(), 2u);
+    // Frames 0 and 1 take queued values for parameter 0 (mapped linearly onto -10..10) and skip the
+    // smoother after it; frame 2 has no queued value, so the smoother runs.
+    ASSERT_EQ(kernel.posted.size(), 3u);
+    EXPECT_EQ(kernel.posted[0].id, 0u);
     EXPECT_TRUE(kernel.posted[0].info.fromSampleAccurateQueue);
-    EXPECT_EQ(kernel.posted[0].value, -5.0); // linear mapping of 0.25 onto -10..10
+    EXPECT_EQ(kernel.posted[0].value, -5.0);
     EXPECT_EQ(kernel.posted[1].value, 0.0);
+    EXPECT_EQ(kernel.posted[2].id, 1u);
+    EXPECT_TRUE(kernel.posted[2].info.fromSmoothing);
+    EXPECT_EQ(kernel.posted[2].value, 0.5);
     EXPECT_EQ(kernel.boundGain, 0.0);
 }
+
+TEST(PluginBaseSmoothing, SmoothingSwitchedOnBeforeAResetRuns)
+{
+    RecordingKernel kernel;
+    PluginParameter* gain = kernel.findParameter(0);
+    gain->useSmoothing = true;
+    ResetSettings settings{44100.0, 24};
+    kernel.reset(settings);
+    kernel.setParameterValue(0, 4.0);
+
+    Block block(1);
+    kernel.processBlock(block.info);
+    EXPECT_NE(kernel.getParameterValue(0), 2.0);
+}
+
+#if defined(__SSE__)
+TEST(PluginBaseBlockLoop, FramesRunWithDenormalsFlushedAndTheModeIsRestored)
+{
+    class ModeKernel : public RecordingKernel
+    {
+    public:
+        bool processFrame(FrameInfo& frame) override
+        {
+            modeInFrame = _mm_getcsr();
+            return RecordingKernel::processFrame(frame);
+        }
+        unsigned modeInFrame = 0;
+    };
+    constexpr unsigned kFlushBits = 0x8040; // flush-to-zero and denormals-are-zero
+    const unsigned before = _mm_getcsr();
+    _mm_setcsr(before & ~kFlushBits);
+    ModeKernel kernel;
+    Block block(2);
+    kernel.processBlock(block.info);
+    EXPECT_EQ(kernel.modeInFrame & kFlushBits, kFlushBits);
+    EXPECT_EQ(_mm_getcsr() & kFlushBits, 0u);
+    _mm_setcsr(before);
+}
+#endif
 
 TEST(PluginBaseMeters, ReadBackAfterEveryBlock)
 {

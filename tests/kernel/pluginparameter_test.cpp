@@ -191,7 +191,7 @@ TEST(PluginParameterBinding, ReadBackGoesToTheTargetOfASmoothedParameter)
     PluginParameter meter(15, "Comp", 10.0, 200.0, 2, false);
     float level = 0.75f;
     meter.bindVariable(&level, BindingKind::Float);
-    EXPECT_EQ(meter.getControlValue(), 0.0); // binding writes the parameter's value out
+    EXPECT_EQ(level, 0.0f); // binding writes the parameter's value out
     level = 0.75f;
     EXPECT_TRUE(meter.readBoundVariable());
     EXPECT_EQ(meter.getControlValue(), 0.75);

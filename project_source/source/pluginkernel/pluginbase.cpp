@@ -9,6 +9,7 @@ bool PluginBase::reset(ResetSettings& settings)
 {
     for (const auto& parameter : parameterList)
         parameter->setSmoothingSampleRate(settings.sampleRate);
+    findSmoothingInUse();
     return true;
 }
 
@@ -117,6 +118,11 @@ void PluginBase::finishParameters()
         if (parameter->valueKind == ValueKind::Meter)
             meterParameters.push_back(parameter.get());
     }
+    findSmoothingInUse();
+}
+
+void PluginBase::findSmoothingInUse()
+{
     smoothingInUse = std::any_of(smoothableParameters.begin(), smoothableParameters.end(),
                                  [](const PluginParameter* parameter) { return parameter->useSmoothing; });
 }

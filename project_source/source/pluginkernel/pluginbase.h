@@ -83,7 +83,8 @@ public:
 
 protected:
     // Per-frame smoothing and sample-accurate queue reads; called at the start of processFrame. Whether any
-    // parameter smooths is settled when the parameters are finished, so most kernels pay one test here.
+    // parameter smooths is looked up when the parameters are finished and at every reset, so that most
+    // kernels pay one test per frame here.
     void smoothParameters()
     {
         if (descriptor.sampleAccurateAutomation || smoothingInUse)
@@ -112,6 +113,7 @@ protected:
 
 private:
     void runSmoothingStep();
+    void findSmoothingInUse();
 
     bool smoothingInUse = false;
 };
