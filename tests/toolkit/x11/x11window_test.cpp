@@ -6,6 +6,7 @@
 #include "lib/cframe.h"
 #include "lib/controls/cbuttons.h"
 #include "lib/controls/ctextedit.h"
+#include "platform/cairo/cairoexit.h"
 #include "subprocess.h"
 #include "testrunloop.h"
 #include "x11frame.h"
@@ -96,7 +97,11 @@ protected:
         registerPlatform();
     }
 
-    static void TearDownTestSuite() { server.reset(); }
+    static void TearDownTestSuite()
+    {
+        server.reset();
+        releaseFontCachesAtExit();
+    }
 
     void SetUp() override
     {
@@ -195,7 +200,7 @@ TEST_F(X11Window, OpensAsMappedXEmbedChildAndRedrawsOnExpose)
     EXPECT_EQ(attributes.y, 20);
     EXPECT_EQ(attributes.width, 200);
     EXPECT_EQ(attributes.height, 100);
-    EXPECT_EQ(runLoop->eventHandlerCount(), 1u) << "the X connection is served by the run loop";
+    EXPECT_GT(runLoop->eventHandlerCount(), 0u) << "the X connection is served by the run loop";
 
     EXPECT_TRUE(runLoop->runUntil([&] { return showsBackgroundAt(150, 80); })) << "first expose draws";
 

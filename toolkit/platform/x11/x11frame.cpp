@@ -1,7 +1,3 @@
-#include <cstdio>
-#include <string>
-static std::string dbg;
-static int dbgInit = (atexit([] { fputs(dbg.c_str(), stderr); }), 0);
 #include "x11frame.h"
 
 #include "lib/platform/iplatformfileselector.h"
@@ -15,8 +11,12 @@ static int dbgInit = (atexit([] { fputs(dbg.c_str(), stderr); }), 0);
 
 #include <X11/Xutil.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace VSTGUI::X11
 {
@@ -32,10 +32,63 @@ constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
 constexpr Time kDoubleClickMs = 400;
 constexpr int kDoubleClickPixels = 4;
 
+Bool anyEvent(Display*, XEvent*, XPointer) noexcept
+{
+    return True;
+}
+
+constexpr int kNativeByteOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+
+// Whether the window's pixels are 32-bit words with red, green and blue in bytes 2, 1 and 0 and no alpha,
+// as in cairo's RGB24 images (the TrueColor visual of depth 24 that X servers use by default). A depth-32
+// window has alpha, which cairo-xlib fills in.
+bool holdsCairoPixels(const Visual& visual, int depth) noexcept
+{
+    return visual.c_class == TrueColor && depth == 24 && visual.red_mask == 0xff0000 &&
+           visual.green_mask == 0x00ff00 && visual.blue_mask == 0x0000ff;
+}
+
 unsigned int windowExtent(CCoord extent) noexcept
 {
     return static_cast<unsigned int>(std::max(1.0, std::round(extent)));
 }
+
+// An eventfd the run loop watches beside the X connection: signalling it makes the run loop call back even
+// when the connection's descriptor has nothing left to read.
+class WakeUp final : public IPlatformRunLoop::IEventHandler
+{
+public:
+    explicit WakeUp(std::function<void()> onWakeUp)
+        : callback(std::move(onWakeUp)), descriptor(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+    {
+    }
+    WakeUp(const WakeUp&) = delete;
+    WakeUp& operator=(const WakeUp&) = delete;
+    ~WakeUp()
+    {
+        if (descriptor >= 0)
+            close(descriptor);
+    }
+
+    int fd() const noexcept { return descriptor; }
+
+    void signal() noexcept
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = write(descriptor, &one, sizeof one);
+    }
+
+    void onEvent() override
+    {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto got = read(descriptor, &count, sizeof count);
+        callback();
+    }
+
+private:
+    std::function<void()> callback;
+    int descriptor;
+};
 
 class Frame final : public IPlatformFrame, private IPlatformRunLoop::IEventHandler
 {
@@ -43,8 +96,7 @@ public:
     Frame(IPlatformFrameCallback* frameCallback, DisplayHandle connection, const CRect& frameSize,
           IPlatformRunLoop* loop) noexcept
         : callback(frameCallback), display(std::move(connection)), errors(display.get()), size(frameSize),
-          runLoop(loop), xembedAtom(XInternAtom(display.get(), "_XEMBED", False)),
-          wakeUpAtom(XInternAtom(display.get(), "VSTGUI_X11_WAKE_UP", False))
+          runLoop(loop), xembedAtom(XInternAtom(display.get(), "_XEMBED", False))
     {
     }
 
@@ -53,8 +105,15 @@ public:
         *alive = false;
         if (servedByRunLoop)
             runLoop->unregisterEventHandler(this);
+        if (wakeUpServed)
+            runLoop->unregisterEventHandler(&wakeUp);
         backBuffer = {};
         windowSurface = {};
+        gc = {};
+        // cairo keeps per-display state (visuals, shared memory) that only finishing the device releases.
+        if (cairoDevice)
+            cairo_device_finish(cairoDevice.get());
+        cairoDevice.reset();
         window.reset();
         XSync(display.get(), False);
     }
@@ -83,12 +142,18 @@ public:
         if (errors.takeError())
             return false;
 
-        windowSurface = Cairo::Surface(cairo_xlib_surface_create(
-            display.get(), id, visual, static_cast<int>(windowExtent(size.getWidth())),
-            static_cast<int>(windowExtent(size.getHeight()))));
+        gc = GCHandle(display.get(), XCreateGC(display.get(), id, 0, nullptr));
+        if (!holdsCairoPixels(*visual, parentAttributes.depth))
+        {
+            windowSurface = Cairo::Surface(cairo_xlib_surface_create(
+                display.get(), id, visual, static_cast<int>(windowExtent(size.getWidth())),
+                static_cast<int>(windowExtent(size.getHeight()))));
+            cairoDevice.reset(cairo_device_reference(cairo_surface_get_device(windowSurface.get())));
+        }
         servedByRunLoop = runLoop->registerEventHandler(ConnectionNumber(display.get()), this);
+        wakeUpServed = wakeUp.fd() >= 0 && runLoop->registerEventHandler(wakeUp.fd(), &wakeUp);
         wakeUpIfQueued();
-        return servedByRunLoop;
+        return servedByRunLoop && wakeUpServed;
     }
 
     PlatformType getPlatformType() const noexcept override { return PlatformType::kX11EmbedWindowID; }
@@ -127,14 +192,10 @@ public:
     }
 
 private:
-    void onEvent() override
-    {
-        dbg += "onEvent\n";
-        serveQueuedEvents();
-    }
+    void onEvent() override { serveQueuedEvents(); }
 
-    // Dispatches every event the connection has, then draws what they invalidated. Drawing may read more
-    // events into Xlib's queue without the descriptor becoming readable again, hence the outer loop.
+    // Dispatches every event the connection has, then draws what they invalidated. Drawing and flushing may
+    // read more events into the queue without the descriptor becoming readable again, hence the outer loop.
     void serveQueuedEvents()
     {
         if (dispatching)
@@ -143,41 +204,36 @@ private:
         dispatching = true;
         do
         {
-            while (XPending(display.get()) > 0)
+            // XPending counts events that Xlib swallows on the way out (extension events nobody selected),
+            // and XNextEvent would then block until the next real event; XCheckIfEvent never blocks.
+            XEvent event{};
+            while (XEventsQueued(display.get(), QueuedAfterReading) > 0 &&
+                   XCheckIfEvent(display.get(), &event, anyEvent, nullptr))
             {
-                XEvent event{};
-                XNextEvent(display.get(), &event);
                 dispatch(event);
                 // A callback may have closed the frame, which deleted this object.
                 if (!*stillAlive)
                     return;
             }
             drawPending();
+            XFlush(display.get());
         } while (XEventsQueued(display.get(), QueuedAlready) > 0);
         dispatching = false;
-        XFlush(display.get());
     }
 
-    // A round trip made outside the run loop's call (XSync, a reply) reads pending events into Xlib's queue,
-    // where the run loop cannot see them: the descriptor stays unreadable. An event sent to ourselves makes
-    // it readable again, and the next call serves the whole queue.
-    void wakeUpIfQueued()
+    // Any X call that flushes or waits for a reply also reads whatever events have arrived into the client's
+    // queue, and then the connection's descriptor stays unreadable although events wait. Calls made outside
+    // the run loop's handler therefore end here: when events wait, the wake-up descriptor makes the run loop
+    // call us to serve them.
+    void wakeUpIfQueued() noexcept
     {
-        if (!dispatching && XEventsQueued(display.get(), QueuedAlready) > 0)
-        {
-            XEvent wakeUp{};
-            wakeUp.xclient.type = ClientMessage;
-            wakeUp.xclient.window = window.get();
-            wakeUp.xclient.message_type = wakeUpAtom;
-            wakeUp.xclient.format = 32;
-            XSendEvent(display.get(), window.get(), False, NoEventMask, &wakeUp);
-        }
         XFlush(display.get());
+        if (!dispatching && XEventsQueued(display.get(), QueuedAfterReading) > 0)
+            wakeUp.signal();
     }
 
     void dispatch(XEvent& event)
     {
-        dbg += "ev " + std::to_string(event.type) + "\n";
         switch (event.type)
         {
         case Expose:
@@ -306,20 +362,15 @@ private:
     }
 
     // Draws the invalid region into a back buffer and copies it to the window in one step, so a redraw
-    // never shows half-painted views.
+    // never shows half-painted views. The back buffer is an image in our memory: views are rasterised
+    // exactly as on the offscreen platform, and no glyph or picture caches are kept on the server.
     void drawPending()
     {
         const CRect windowRect(0, 0, size.getWidth(), size.getHeight());
         auto area = pending;
         pending = CRect();
         area.bound(windowRect);
-        {
-            char b[200];
-            snprintf(b, sizeof b, "draw %g %g %g %g size %g %g %g %g\n", area.left, area.top, area.right,
-                     area.bottom, size.left, size.top, size.right, size.bottom);
-            dbg += b;
-        }
-        if (area.isEmpty() || !windowSurface)
+        if (area.isEmpty() || !window)
             return;
         area =
             CRect(std::floor(area.left), std::floor(area.top), std::ceil(area.right), std::ceil(area.bottom));
@@ -327,19 +378,43 @@ private:
         const auto width = static_cast<int>(windowExtent(size.getWidth()));
         const auto height = static_cast<int>(windowExtent(size.getHeight()));
         if (!backBuffer)
-            backBuffer = Cairo::Surface(
-                cairo_surface_create_similar(windowSurface.get(), CAIRO_CONTENT_COLOR, width, height));
+            backBuffer = Cairo::Surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
         {
             CairoDrawContext context(backBuffer.get(), windowRect);
             context.setClipRect(area);
             callback->platformDrawRect(&context, area);
             context.flush();
         }
-        const Cairo::Context cr(cairo_create(windowSurface.get()));
-        cairo_set_source_surface(cr.get(), backBuffer.get(), 0, 0);
-        cairo_rectangle(cr.get(), area.left, area.top, area.getWidth(), area.getHeight());
-        cairo_fill(cr.get());
-        cairo_surface_flush(windowSurface.get());
+        copyToWindow(area, width, height);
+    }
+
+    // Windows whose pixels are laid out like cairo's RGB24 take the back buffer as it is, with one plain
+    // XPutImage; cairo-xlib converts for any other visual.
+    void copyToWindow(const CRect& area, int width, int height)
+    {
+        const auto x = static_cast<int>(area.left);
+        const auto y = static_cast<int>(area.top);
+        const auto w = static_cast<unsigned int>(area.getWidth());
+        const auto h = static_cast<unsigned int>(area.getHeight());
+        if (windowSurface)
+        {
+            const Cairo::Context cr(cairo_create(windowSurface.get()));
+            cairo_set_source_surface(cr.get(), backBuffer.get(), 0, 0);
+            cairo_rectangle(cr.get(), x, y, w, h);
+            cairo_fill(cr.get());
+            cairo_surface_flush(windowSurface.get());
+            return;
+        }
+        BorrowedImageHandle image(
+            XCreateImage(display.get(), visual, 24, ZPixmap, 0,
+                         reinterpret_cast<char*>(cairo_image_surface_get_data(backBuffer.get())),
+                         static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
+                         cairo_image_surface_get_stride(backBuffer.get())));
+        if (!image)
+            return;
+        // cairo stores each pixel as a native-endian 32-bit word; Xlib swaps for the server when needed.
+        image->byte_order = kNativeByteOrder;
+        XPutImage(display.get(), window.get(), gc.get(), image.get(), x, y, x, y, w, h);
     }
 
     IPlatformFrameCallback* callback;
@@ -347,6 +422,8 @@ private:
     ErrorTrap errors;
     WindowHandle window;
     Visual* visual = nullptr;
+    CairoDeviceHandle cairoDevice;
+    GCHandle gc;
     Cairo::Surface windowSurface;
     Cairo::Surface backBuffer;
     CRect size;
@@ -354,7 +431,8 @@ private:
     SharedPointer<IPlatformRunLoop> runLoop;
     bool servedByRunLoop = false;
     Atom xembedAtom;
-    Atom wakeUpAtom;
+    WakeUp wakeUp{[this] { serveQueuedEvents(); }};
+    bool wakeUpServed = false;
     bool dispatching = false;
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     unsigned int lastPressButton = 0;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <cairo-xlib.h>
 #include <cairo.h>
 #include <memory>
+#include <utility>
 
 namespace VSTGUI::X11
 {
@@ -16,11 +18,49 @@ struct DisplayCloser
 };
 using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
 
-struct CairoSurfaceDestroyer
+struct CairoDeviceDestroyer
 {
-    void operator()(cairo_surface_t* surface) const noexcept { cairo_surface_destroy(surface); }
+    void operator()(cairo_device_t* device) const noexcept { cairo_device_destroy(device); }
 };
-using CairoSurfaceHandle = std::unique_ptr<cairo_surface_t, CairoSurfaceDestroyer>;
+using CairoDeviceHandle = std::unique_ptr<cairo_device_t, CairoDeviceDestroyer>;
+
+// A graphics context; the display must outlive the handle.
+class GCHandle
+{
+public:
+    GCHandle() noexcept = default;
+    GCHandle(Display* owner, GC context) noexcept : display(owner), gc(context) {}
+    GCHandle(const GCHandle&) = delete;
+    GCHandle& operator=(const GCHandle&) = delete;
+    GCHandle& operator=(GCHandle&& other) noexcept
+    {
+        std::swap(display, other.display);
+        std::swap(gc, other.gc);
+        return *this;
+    }
+    ~GCHandle()
+    {
+        if (gc != nullptr)
+            XFreeGC(display, gc);
+    }
+
+    GC get() const noexcept { return gc; }
+
+private:
+    Display* display = nullptr;
+    GC gc = nullptr;
+};
+
+// An XImage header over pixels it does not own: destroying it frees the header only.
+struct BorrowedImageDestroyer
+{
+    void operator()(XImage* image) const noexcept
+    {
+        image->data = nullptr;
+        XDestroyImage(image);
+    }
+};
+using BorrowedImageHandle = std::unique_ptr<XImage, BorrowedImageDestroyer>;
 
 // A window this process created; destroying the handle destroys the window on the server. The display must
 // outlive the handle.
