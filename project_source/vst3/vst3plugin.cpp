@@ -280,10 +280,12 @@ tresult PLUGIN_API VST3Plugin::setBusArrangements(SpeakerArrangement* inputs, in
 
     if (numOuts == 1 && (numIns == 1 || numIns == 2))
     {
-        // Hosts pass every bus, so with the side chain a main input arrives with a mono or stereo second one.
+        // Hosts pass every bus, so with the side chain a main input arrives with a second one: mono or stereo
+        // when the host feeds the side chain, empty when it does not (a track with no key signal).
         const bool sidechainAccepted =
             numIns == 1 ||
-            (sidechainEnabled && (inputs[1] == SpeakerArr::kMono || inputs[1] == SpeakerArr::kStereo));
+            (sidechainEnabled && (inputs[1] == SpeakerArr::kEmpty || inputs[1] == SpeakerArr::kMono ||
+                                  inputs[1] == SpeakerArr::kStereo));
         if (!inputAccepted(inputs[0]) || !outputAccepted(outputs[0]) || !sidechainAccepted)
             return kResultFalse;
         rebuildAudioBusses(inputs[0], outputs[0], numIns == 2 ? inputs[1] : SpeakerArr::kStereo);

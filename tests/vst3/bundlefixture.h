@@ -28,6 +28,7 @@ inline constexpr ParamID kOutputGain = 5;
 inline constexpr ParamID kProcessor = 7;
 inline constexpr ParamID kCompOnOff = 9;
 inline constexpr ParamID kSignalSource = 13;
+inline constexpr ParamID kInputChannel = 14;
 inline constexpr ParamID kMeter = 15;
 inline constexpr ParamID kBypass = 0x20000;
 inline constexpr ParamID kPresetList = 0x70727374;

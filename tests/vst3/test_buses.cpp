@@ -121,6 +121,7 @@ const std::pair<std::string, SpeakerArrangement> kMonoIn{"Mono Input", Arr::kMon
 const std::pair<std::string, SpeakerArrangement> kMonoOut{"Mono Output", Arr::kMono};
 const std::pair<std::string, SpeakerArrangement> kAuxStereo{"AuxInput", Arr::kStereo};
 const std::pair<std::string, SpeakerArrangement> kAuxMono{"AuxInput", Arr::kMono};
+const std::pair<std::string, SpeakerArrangement> kAuxEmpty{"AuxInput", Arr::kEmpty};
 
 INSTANTIATE_TEST_SUITE_P(
     Negotiation, Arrangements,
@@ -155,6 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
                         {Arr::kStereo},
                         kResultTrue,
                         {kMonoIn, kAuxMono},
+                        {kStereoOut}},
+        // A track with no key signal: the host passes the side chain empty (Ardour does this for every
+        // track).
+        ArrangementCase{"MonoTrackWithoutSideChain",
+                        {Arr::kMono, Arr::kEmpty},
+                        {Arr::kStereo},
+                        kResultTrue,
+                        {kMonoIn, kAuxEmpty},
+                        {kStereoOut}},
+        ArrangementCase{"StereoTrackWithoutSideChain",
+                        {Arr::kStereo, Arr::kEmpty},
+                        {Arr::kStereo},
+                        kResultTrue,
+                        {kStereoIn, kAuxEmpty},
                         {kStereoOut}},
         // Refused formats leave the buses as they were.
         ArrangementCase{

@@ -298,5 +298,34 @@ TEST_F(Processing, MonoTrackWithMonoSideChainCompressesFromTheKey)
     EXPECT_LT(outputRmsDb(), rmsDb(harness->input(0, 0)) - 6.0);
 }
 
+// Ardour's mono track: mono main input, an empty side chain, stereo out. The only channel is compressed
+// whichever input channel is chosen, and a side chain selected with no key channels falls back to it.
+TEST_F(Processing, MonoTrackWithEmptySideChainCompressesItsOnlyChannel)
+{
+    plugin->unprepare();
+    ASSERT_EQ(plugin->setBusArrangements({SpeakerArr::kMono, SpeakerArr::kEmpty}, {SpeakerArr::kStereo}),
+              kResultTrue);
+    plugin->prepare(kRateHz, kMaxBlock);
+    harness = std::make_unique<vst3host::ProcessHarness>(
+        vst3host::ProcessHarness::layoutOf(*plugin, kMaxBlock, kRateHz));
+    ASSERT_EQ(harness->layout().inputChannels, (std::vector<int32>{1, 0}));
+
+    compressorOn(-30.0);
+    harness->inputChanges().addChange(kInputChannel, 0, 1.0);
+    harness->inputChanges().addChange(kSignalSource, 0, 1.0);
+    for (int block = 0; block < 40; ++block)
+    {
+        fillSine(harness->input(0, 0), 0.25, kToneCycles, phase);
+        ASSERT_EQ(harness->process(plugin->processor(), kMaxBlock), kResultOk);
+    }
+    const double in = rmsDb(harness->input(0, 0));
+    for (int32 channel = 0; channel < 2; ++channel)
+    {
+        const double out = rmsDb(harness->output(0, channel));
+        EXPECT_LT(out, in - 3.0) << "channel " << channel;
+        EXPECT_GT(out, in - 20.0) << "channel " << channel;
+    }
+}
+
 } // namespace
 } // namespace vst3test
