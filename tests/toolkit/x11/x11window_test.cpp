@@ -15,10 +15,14 @@
 #include "xvfbserver.h"
 
 #include <X11/Xutil.h>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace VSTGUI::X11::Test
@@ -39,6 +43,11 @@ public:
         downs.push_back({where, buttons});
         return kMouseEventHandled;
     }
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override
+    {
+        moves.push_back({where, buttons});
+        return kMouseEventHandled;
+    }
     CMouseEventResult onMouseUp(CPoint&, const CButtonState& buttons) override
     {
         ups.push_back(buttons);
@@ -52,6 +61,7 @@ public:
     }
 
     std::vector<std::pair<CPoint, CButtonState>> downs;
+    std::vector<std::pair<CPoint, CButtonState>> moves;
     std::vector<CButtonState> ups;
     std::vector<std::pair<CMouseWheelAxis, float>> wheel;
 };
@@ -170,6 +180,14 @@ protected:
         return runCapturingOutput(argv).has_value();
     }
 
+    // Waits for another client's view of the server to change, without serving the frame's events.
+    static bool waitWithoutServing(const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 1000 && !done(); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return done();
+    }
+
     static inline std::optional<XvfbServer> server;
     DisplayHandle display;
     WindowHandle hostWindow;
@@ -269,6 +287,19 @@ TEST_F(X11Window, PointerAndKeyboardEventsReachTheViewsWithTheirFlags)
     EXPECT_EQ(view->downs[2].second(), kLButton | kDoubleClick);
     EXPECT_EQ(view->downs[3].second(), kRButton);
 
+    // A drag: every move from the press to the release carries the held button, the last one the end point.
+    view->moves.clear();
+    ASSERT_TRUE(xdotoolAt(70, 40,
+                          {"mousedown", "1", "mousemove_relative", "--", "5", "2", "mousemove_relative", "--",
+                           "5", "3", "mouseup", "1"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return view->ups.size() == 5; }));
+    const auto pressed = std::find_if(view->moves.begin(), view->moves.end(),
+                                      [](const auto& move) { return move.second.isLeftButton(); });
+    ASSERT_NE(pressed, view->moves.end());
+    EXPECT_TRUE(
+        std::all_of(pressed, view->moves.end(), [](const auto& move) { return move.second.isLeftButton(); }));
+    EXPECT_EQ(view->moves.back().first, CPoint(80, 45));
+
     ASSERT_TRUE(xdotoolAt(70, 40, {"click", "4", "click", "5", "click", "7"}));
     ASSERT_TRUE(runLoop->runUntil([&] { return view->wheel.size() == 3; }));
     EXPECT_EQ(view->wheel[0], std::make_pair(kMouseWheelAxisY, 1.f));
@@ -283,6 +314,49 @@ TEST_F(X11Window, PointerAndKeyboardEventsReachTheViewsWithTheirFlags)
     EXPECT_EQ(keys.keys[1].modifier, MODIFIER_COMMAND);
     EXPECT_EQ(keys.keys[2].virt, VKEY_RETURN);
     frame->unregisterKeyboardHook(&keys);
+}
+
+TEST_F(X11Window, ResizingRedrawsTheNewAreaAndIdleRedrawsAtOnce)
+{
+    ASSERT_TRUE(openFrame());
+    ASSERT_TRUE(runLoop->runUntil([&] { return showsBackgroundAt(150, 80); }));
+
+    frame->setSize(300, 150);
+    EXPECT_TRUE(runLoop->runUntil(
+        [&]
+        {
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(display.get(), frameWindow(), &attributes);
+            return attributes.width == 300 && attributes.height == 150;
+        }));
+    EXPECT_TRUE(runLoop->runUntil([&] { return showsBackgroundAt(290, 140); }));
+
+    // idle() draws by itself: nothing serves the run loop while the test waits for the server to show it.
+    frame->setBackgroundColor(CColor(0, 0, 255, 255));
+    frame->invalid();
+    frame->idle();
+    EXPECT_TRUE(waitWithoutServing([&] { return pixelAt(290, 140) == 0x0000fful; }));
+}
+
+// Deletes the frame's window from inside the frame's own event dispatch.
+class ClosingView final : public CView
+{
+public:
+    using CView::CView;
+    CMouseEventResult onMouseDown(CPoint&, const CButtonState&) override
+    {
+        getFrame()->close();
+        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+    }
+};
+
+TEST_F(X11Window, AClickThatClosesTheFrameEndsTheDispatchCleanly)
+{
+    ASSERT_TRUE(openFrame());
+    frame->addView(new ClosingView(CRect(0, 0, 200, 100)));
+    ASSERT_TRUE(xdotoolAt(50, 50, {"click", "1", "click", "1"}));
+    EXPECT_TRUE(runLoop->runUntil([&] { return !frame->isOpen(); }));
+    EXPECT_EQ(runLoop->eventHandlerCount(), 0u);
 }
 
 TEST_F(X11Window, RefusesAParentThatIsNoWindowOrAMissingRunLoop)

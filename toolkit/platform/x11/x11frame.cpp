@@ -110,10 +110,6 @@ public:
         backBuffer = {};
         windowSurface = {};
         gc = {};
-        // cairo keeps per-display state (visuals, shared memory) that only finishing the device releases.
-        if (cairoDevice)
-            cairo_device_finish(cairoDevice.get());
-        cairoDevice.reset();
         window.reset();
         XSync(display.get(), False);
     }
@@ -148,7 +144,6 @@ public:
             windowSurface = Cairo::Surface(cairo_xlib_surface_create(
                 display.get(), id, visual, static_cast<int>(windowExtent(size.getWidth())),
                 static_cast<int>(windowExtent(size.getHeight()))));
-            cairoDevice.reset(cairo_device_reference(cairo_surface_get_device(windowSurface.get())));
         }
         servedByRunLoop = runLoop->registerEventHandler(ConnectionNumber(display.get()), this);
         wakeUpServed = wakeUp.fd() >= 0 && runLoop->registerEventHandler(wakeUp.fd(), &wakeUp);
@@ -249,10 +244,7 @@ private:
                                             flag | modifiersFromState(event.xbutton.state)());
             break;
         case MotionNotify:
-            // Only the latest position matters; older moves still queued are dropped.
-            while (XCheckTypedWindowEvent(display.get(), window.get(), MotionNotify, &event))
-            {
-            }
+            skipToLatestMove(event);
             callback->platformOnMouseMoved(CPoint(event.xmotion.x, event.xmotion.y),
                                            buttonsFromState(event.xmotion.state));
             break;
@@ -278,6 +270,20 @@ private:
             break;
         default:
             break;
+        }
+    }
+
+    // Of consecutive queued moves only the latest matters; a move behind another event is kept so that
+    // presses, releases and moves stay in order.
+    void skipToLatestMove(XEvent& event)
+    {
+        while (XEventsQueued(display.get(), QueuedAlready) > 0)
+        {
+            XEvent next{};
+            XPeekEvent(display.get(), &next);
+            if (next.type != MotionNotify || next.xmotion.window != window.get())
+                break;
+            XNextEvent(display.get(), &event);
         }
     }
 
@@ -422,7 +428,6 @@ private:
     ErrorTrap errors;
     WindowHandle window;
     Visual* visual = nullptr;
-    CairoDeviceHandle cairoDevice;
     GCHandle gc;
     Cairo::Surface windowSurface;
     Cairo::Surface backBuffer;

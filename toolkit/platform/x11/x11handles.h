@@ -18,12 +18,6 @@ struct DisplayCloser
 };
 using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
 
-struct CairoDeviceDestroyer
-{
-    void operator()(cairo_device_t* device) const noexcept { cairo_device_destroy(device); }
-};
-using CairoDeviceHandle = std::unique_ptr<cairo_device_t, CairoDeviceDestroyer>;
-
 // A graphics context; the display must outlive the handle.
 class GCHandle
 {
