@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "lib/platform/iplatformfileselector.h"
 #include "savefiledialog.h"
+#include "x11frame.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +95,30 @@ TEST_F(FakeDialogPath, CancelEmptyAnswerOrNoProgramGiveNoPath)
 
     addProgram("zenity", "/tmp/chosen\n", 1);
     EXPECT_EQ(runSaveFileDialog({"t", "n"}), std::nullopt) << "cancelled";
+}
+
+TEST_F(FakeDialogPath, ThePlatformRunsSaveDialogsAndKeepsARunnerAlreadyInstalled)
+{
+    addProgram("zenity", "/tmp/saved.txt\n", 0);
+    setFileSelectorRunner({});
+    registerPlatform();
+    const auto& runner = getFileSelectorRunner();
+    ASSERT_TRUE(runner);
+    FileSelectorRequest request;
+    request.style = FileSelectorRequest::Style::kSelectSaveFile;
+    request.title = "Save Preset File";
+    request.defaultSaveName = "preset.txt";
+    EXPECT_EQ(runner(request), "/tmp/saved.txt");
+    EXPECT_EQ(argsOf("zenity"), "--file-selection\n--save\n--confirm-overwrite\n--title=Save Preset File\n"
+                                "--filename=preset.txt\n");
+    request.style = FileSelectorRequest::Style::kSelectFile;
+    EXPECT_EQ(runner(request), std::nullopt) << "only save dialogs are shown";
+
+    setFileSelectorRunner([](const FileSelectorRequest&) -> std::optional<std::string>
+                          { return "/injected"; });
+    registerPlatform();
+    EXPECT_EQ(getFileSelectorRunner()(request), "/injected");
+    setFileSelectorRunner({});
 }
 
 } // namespace

@@ -165,11 +165,11 @@ protected:
     bool showsBackgroundAt(int x, int y) const { return pixelAt(x, y) == 0xc80000; }
 
     // Runs xdotool with the pointer first moved to (x, y) of the frame window.
-    bool xdotoolAt(int x, int y, std::vector<std::string> actions) const
+    ::testing::AssertionResult xdotoolAt(int x, int y, std::vector<std::string> actions) const
     {
         const auto xdotool = findOnPath("xdotool");
         if (!xdotool)
-            return false;
+            return ::testing::AssertionFailure() << "xdotool is not installed";
         int rootX = 0;
         int rootY = 0;
         Window child = 0;
@@ -177,7 +177,9 @@ protected:
                               &rootY, &child);
         std::vector<std::string> argv{*xdotool, "mousemove", std::to_string(rootX), std::to_string(rootY)};
         argv.insert(argv.end(), actions.begin(), actions.end());
-        return runCapturingOutput(argv).has_value();
+        if (!runCapturingOutput(argv))
+            return ::testing::AssertionFailure() << "xdotool failed";
+        return ::testing::AssertionSuccess();
     }
 
     // Waits for another client's view of the server to change, without serving the frame's events.
