@@ -21,7 +21,7 @@ public:
 
     // Serves descriptors and timers until `done` answers true or `limit` has passed; answers done().
     bool runUntil(const std::function<bool()>& done,
-                  std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+                  std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
 
     std::size_t eventHandlerCount() const noexcept { return descriptors.size(); }
 

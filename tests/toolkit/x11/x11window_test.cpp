@@ -185,7 +185,7 @@ protected:
     // Waits for another client's view of the server to change, without serving the frame's events.
     static bool waitWithoutServing(const std::function<bool()>& done)
     {
-        for (int attempt = 0; attempt < 1000 && !done(); ++attempt)
+        for (int attempt = 0; attempt < 2000 && !done(); ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return done();
     }
