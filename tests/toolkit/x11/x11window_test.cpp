@@ -269,6 +269,46 @@ TEST_F(X11Window, ClickingAButtonAndTypingIntoATextEditChangeTheirValues)
     EXPECT_EQ(button->getValue(), 0.f);
 }
 
+TEST_F(X11Window, LosingTheKeyboardFocusCommitsATextEdit)
+{
+    RecordingListener listener;
+    auto* edit = new CTextEdit(CRect(10, 10, 190, 40), &listener, 2, "4");
+    ASSERT_TRUE(openFrame());
+    frame->addView(edit);
+    const auto xembed = XInternAtom(display.get(), "_XEMBED", False);
+
+    // The host takes the focus away either with the XEmbed message or by focusing another window.
+    const std::vector<std::pair<std::string, std::function<void()>>> ways{
+        {"XEmbed focus out",
+         [&]
+         {
+             XEvent message{};
+             message.xclient.type = ClientMessage;
+             message.xclient.window = frameWindow();
+             message.xclient.message_type = xembed;
+             message.xclient.format = 32;
+             message.xclient.data.l[0] = CurrentTime;
+             message.xclient.data.l[1] = kXEmbedFocusOut;
+             XSendEvent(display.get(), frameWindow(), False, NoEventMask, &message);
+         }},
+        {"X focus moved",
+         [&] { XSetInputFocus(display.get(), hostWindow.get(), RevertToParent, CurrentTime); }},
+    };
+    for (const auto& [name, takeFocusAway] : ways)
+    {
+        const auto before = listener.changed.size();
+        ASSERT_TRUE(xdotoolAt(100, 20, {"click", "1", "type", "2"})) << name;
+        ASSERT_TRUE(
+            runLoop->runUntil([&] { return edit->isEditingText() && edit->getEditText().back() == '2'; }))
+            << name;
+        takeFocusAway();
+        XSync(display.get(), False);
+        EXPECT_TRUE(runLoop->runUntil([&] { return !edit->isEditingText(); })) << name;
+        EXPECT_EQ(listener.changed.size(), before + 1) << name;
+    }
+    EXPECT_EQ(edit->getText(), "422");
+}
+
 TEST_F(X11Window, PointerAndKeyboardEventsReachTheViewsWithTheirFlags)
 {
     auto* view = new RecordingView(CRect(50, 20, 150, 80));
