@@ -207,8 +207,7 @@ TEST_F(X11Window, OpensAsMappedXEmbedChildAndRedrawsOnExpose)
     Window* children = nullptr;
     unsigned int count = 0;
     ASSERT_NE(XQueryTree(display.get(), child, &root, &parent, &children, &count), 0);
-    if (children != nullptr)
-        XFree(children);
+    const XFreeHandle<Window> childList(children);
     EXPECT_EQ(parent, hostWindow.get());
     const auto info = readXEmbedInfo(display.get(), child);
     ASSERT_TRUE(info.has_value());

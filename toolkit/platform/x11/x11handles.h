@@ -18,6 +18,14 @@ struct DisplayCloser
 };
 using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
 
+// Memory that Xlib allocated for an answer (a property's data, a list of windows).
+struct XFreeDeleter
+{
+    void operator()(void* memory) const noexcept { XFree(memory); }
+};
+template <class T>
+using XFreeHandle = std::unique_ptr<T, XFreeDeleter>;
+
 // A graphics context; the display must outlive the handle.
 class GCHandle
 {

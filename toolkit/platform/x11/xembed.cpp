@@ -1,5 +1,7 @@
 #include "xembed.h"
 
+#include "x11handles.h"
+
 #include <X11/Xatom.h>
 #include <array>
 
@@ -36,15 +38,12 @@ std::optional<XEmbedInfo> readXEmbedInfo(Display* display, Window window) noexce
     if (XGetWindowProperty(display, window, atom, 0, 2, False, atom, &actualType, &actualFormat, &count,
                            &remaining, &bytes) != Success)
         return std::nullopt;
-    std::optional<XEmbedInfo> info;
-    if (bytes != nullptr && actualType == atom && actualFormat == 32 && count == 2)
-    {
-        const auto* values = reinterpret_cast<const long*>(bytes);
-        info = XEmbedInfo{static_cast<std::uint32_t>(values[0]), static_cast<std::uint32_t>(values[1])};
-    }
-    if (bytes != nullptr)
-        XFree(bytes);
-    return info;
+    const XFreeHandle<unsigned char> data(bytes);
+    if (!data || actualType != atom || actualFormat != 32 || count != 2)
+        return std::nullopt;
+    // Format-32 property data arrives as an array of long, whatever the size of long.
+    const auto* values = reinterpret_cast<const long*>(data.get());
+    return XEmbedInfo{static_cast<std::uint32_t>(values[0]), static_cast<std::uint32_t>(values[1])};
 }
 
 } // namespace VSTGUI::X11
