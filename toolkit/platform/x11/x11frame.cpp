@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <bit>
+#include <cairo-xlib.h>
 #include <cmath>
 #include <cstdint>
 #include <functional>

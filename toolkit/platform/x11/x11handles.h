@@ -2,15 +2,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <cairo-xlib.h>
-#include <cairo.h>
 #include <memory>
 #include <utility>
 
 namespace VSTGUI::X11
 {
 
-// Owning handles for the Xlib and cairo objects of the X11 platform; each releases its object exactly once.
+// Owning handles for the Xlib objects of the X11 platform (cairo's are in platform/cairo/cairohandles.h);
+// each releases its object exactly once.
 
 struct DisplayCloser
 {
