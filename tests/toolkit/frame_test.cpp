@@ -77,6 +77,20 @@ TEST_F(FrameTest, ZoomMapsWindowPositionsBackToViewCoordinates)
     EXPECT_EQ(view->downs[0], CPoint(12.5, 12.5));
 }
 
+TEST_F(FrameTest, ClicksLandWhereTheViewIsDrawnWhateverTheFrameOrigin)
+{
+    frame = makeOwned<CFrame>(CRect(30, 40, 230, 240), &editor);
+    ASSERT_TRUE(frame->open(nullptr, PlatformType::kOffscreen));
+    auto* view = add(new RecordingView(CRect(5, 5, 25, 25)));
+    click(3, 3);
+    click(10, 12);
+    down(10, 12);
+    move(20, 22);
+    up(20, 22);
+    EXPECT_EQ(view->downs, (std::vector<CPoint>{CPoint(10, 12), CPoint(10, 12)}));
+    EXPECT_EQ(view->ups.back(), CPoint(20, 22));
+}
+
 TEST_F(FrameTest, TheViewThatTookTheDownGetsMovesAndUpUntilRelease)
 {
     auto* first = add(new RecordingView(CRect(0, 0, 50, 50)));

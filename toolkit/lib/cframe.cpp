@@ -261,6 +261,13 @@ CPoint CFrame::toFrame(CPoint windowPoint) const noexcept
     return transform.inverse().transform(windowPoint);
 }
 
+CPoint CFrame::toParent(CPoint framePoint) const noexcept
+{
+    // The container's handlers take their own origin off; the frame draws its children at (0, 0) whatever
+    // its size's origin, so its points are put into that origin's system first.
+    return framePoint + size.getTopLeft();
+}
+
 CMouseEventResult CFrame::platformOnMouseDown(CPoint windowPoint, CButtonState buttons)
 {
     SharedPointer<CFrame> keepAlive(this);
@@ -288,7 +295,8 @@ CMouseEventResult CFrame::platformOnMouseDown(CPoint windowPoint, CButtonState b
         if (!focusView->getViewSize().pointInside(local))
             setFocusView(nullptr);
     }
-    return CViewContainer::onMouseDown(where, buttons);
+    CPoint inParent = toParent(where);
+    return CViewContainer::onMouseDown(inParent, buttons);
 }
 
 CMouseEventResult CFrame::platformOnMouseMoved(CPoint windowPoint, CButtonState buttons)
@@ -307,7 +315,8 @@ CMouseEventResult CFrame::platformOnMouseMoved(CPoint windowPoint, CButtonState 
         SharedPointer<CView> modal = modalView;
         return modal->onMouseMoved(where, buttons);
     }
-    return CViewContainer::onMouseMoved(where, buttons);
+    CPoint inParent = toParent(where);
+    return CViewContainer::onMouseMoved(inParent, buttons);
 }
 
 CMouseEventResult CFrame::platformOnMouseUp(CPoint windowPoint, CButtonState buttons)
@@ -319,14 +328,16 @@ CMouseEventResult CFrame::platformOnMouseUp(CPoint windowPoint, CButtonState but
         SharedPointer<CView> modal = modalView;
         return modal->onMouseUp(where, buttons);
     }
-    return CViewContainer::onMouseUp(where, buttons);
+    CPoint inParent = toParent(where);
+    return CViewContainer::onMouseUp(inParent, buttons);
 }
 
 CMouseEventResult CFrame::platformOnMouseExited(CPoint windowPoint, CButtonState buttons)
 {
     SharedPointer<CFrame> keepAlive(this);
     CPoint where = toFrame(windowPoint);
-    return CViewContainer::onMouseExited(where, buttons);
+    CPoint inParent = toParent(where);
+    return CViewContainer::onMouseExited(inParent, buttons);
 }
 
 bool CFrame::platformOnMouseWheel(CPoint windowPoint, CMouseWheelAxis axis, float distance,
@@ -336,7 +347,8 @@ bool CFrame::platformOnMouseWheel(CPoint windowPoint, CMouseWheelAxis axis, floa
     const CPoint where = toFrame(windowPoint);
     if (modalView)
         return modalView->onWheel(where, axis, distance, buttons);
-    return CViewContainer::onWheel(where, axis, distance, buttons);
+    CPoint inParent = toParent(where);
+    return CViewContainer::onWheel(inParent, axis, distance, buttons);
 }
 
 bool CFrame::platformOnKeyDown(const VstKeyCode& key)

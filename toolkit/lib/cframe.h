@@ -141,6 +141,7 @@ public:
 
 private:
     CPoint toFrame(CPoint windowPoint) const noexcept;
+    CPoint toParent(CPoint framePoint) const noexcept;
     void invalidateDirtyViews(CView* view);
     void drawFocusRing(CDrawContext* context);
 
