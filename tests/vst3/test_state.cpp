@@ -136,6 +136,7 @@ TEST_F(State, ProgramChangeAppliesTheFactoryPresetButKeepsItsOwnValue)
     changeSetting(*plugin);
     IEditController& controller = plugin->controller();
     const ParamValue programBefore = controller.getParamNormalized(kPresetList);
+    plugin->handler().clear();
     EXPECT_EQ(controller.setParamNormalized(kPresetList, 1.0), kResultTrue);
 
     const auto bytes = plugin->getState();
@@ -148,8 +149,10 @@ TEST_F(State, ProgramChangeAppliesTheFactoryPresetButKeepsItsOwnValue)
     EXPECT_EQ(controller.getParamNormalized(kCompOnOff), 0.0);
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(131077), 3.0 / 5.0);
     EXPECT_EQ(controller.getParamNormalized(kPresetList), programBefore);
-    // Preset values reach the controller without edits sent back to the host.
+    // Preset values reach the controller without edits or restart requests sent back to the host: Ardour
+    // calls this holding a lock that its restartComponent takes again, so a restart request here hangs it.
     EXPECT_TRUE(plugin->handler().performedEdits().empty());
+    EXPECT_TRUE(plugin->handler().restartRequests().empty());
 }
 
 } // namespace
