@@ -27,10 +27,13 @@ std::u16string widen(const std::string& text)
     return wide;
 }
 
-// Normalised values from the host are kept inside 0..1; NaN becomes 0.
-constexpr double clampNormalized(double value) noexcept
+// A host list parameter picks entry floor(n·count), capped at the last, as the controller's list shows it;
+// the kernel's linear mapping would let automation between two entries select a neighbouring entry.
+double hostValueToActual(const PluginParameter& parameter, double normalized) noexcept
 {
-    return value > 1.0 ? 1.0 : (value >= 0.0 ? value : 0.0);
+    if (parameter.valueKind == ValueKind::StringList)
+        return std::min(parameter.maxValue, std::floor(normalized * (parameter.maxValue + 1.0)));
+    return parameter.normalizedToActual(normalized, true);
 }
 
 } // namespace
@@ -337,7 +340,7 @@ void VST3Plugin::applyParameterChanges(IParameterChanges* changes, int32 numSamp
         ParamValue value = 0.0;
         if (queue->getPoint(points - 1, offset, value) != kResultOk)
             continue;
-        value = clampNormalized(value);
+        value = clampUnitInterval(value);
 
         const ParamID id = queue->getParameterId();
         if (PluginParameter* parameter = kernel->findParameter(id))
@@ -345,8 +348,7 @@ void VST3Plugin::applyParameterChanges(IParameterChanges* changes, int32 numSamp
             if (!sampleAccurateAutomation)
             {
                 // One value per block, the block's last; the kernel's smoothing makes the transition.
-                parameter->setControlValue(static_cast<float>(parameter->normalizedToActual(value, true)),
-                                           false);
+                parameter->setControlValue(hostValueToActual(*parameter, value), false);
                 continue;
             }
             for (const auto& updateQueue : updateQueues)
@@ -397,7 +399,7 @@ void VST3Plugin::reportMeters(IParameterChanges* outputChanges) noexcept
             outputChanges->addParameterData(static_cast<ParamID>(meter->controlID), queueIndex);
         if (!queue)
             continue;
-        const double value = bypassMode ? 0.0 : clampNormalized(meter->getControlValue());
+        const double value = bypassMode ? 0.0 : clampUnitInterval(meter->getControlValue());
         int32 pointIndex = 0;
         queue->addPoint(pointsAdded++, value, pointIndex);
     }
@@ -447,8 +449,7 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
         data.inputs[1].channelBuffers32 && data.inputs[1].numChannels > 0)
     {
         block.auxInputs = data.inputs[1].channelBuffers32;
-        block.numAuxInputChannels =
-            std::min(static_cast<uint32_t>(data.inputs[1].numChannels), PluginBase::kMaxFrameChannels);
+        block.numAuxInputChannels = usableChannels(data.inputs[1], sidechainBus->getArrangement());
     }
     block.numFrames = static_cast<uint32_t>(std::max(data.numSamples, 0));
     block.auxChannelPairing = {auxChannelFormatOf(block.numAuxInputChannels), kChannelFormatNone};
@@ -499,7 +500,7 @@ bool VST3Plugin::readComponentState(IBStream* stream, ComponentState& state) con
     return true;
 }
 
-tresult PLUGIN_API VST3Plugin::getState(IBStream* stream)
+tresult VST3Plugin::getProcessorState(IBStream* stream)
 {
     if (!stream || !kernel)
         return kResultFalse;
@@ -514,7 +515,7 @@ tresult PLUGIN_API VST3Plugin::getState(IBStream* stream)
     return streamer.writeInt16(isBypassed() ? 1 : 0) ? kResultOk : kResultFalse;
 }
 
-tresult PLUGIN_API VST3Plugin::setState(IBStream* stream)
+tresult VST3Plugin::setProcessorState(IBStream* stream)
 {
     // Nothing is applied unless the whole stream is present and every value is finite.
     ComponentState state;
@@ -554,7 +555,7 @@ tresult PLUGIN_API VST3Plugin::setComponentState(IBStream* stream)
 
 tresult PLUGIN_API VST3Plugin::setParamNormalized(ParamID id, ParamValue value)
 {
-    const ParamValue normalized = clampNormalized(value);
+    const ParamValue normalized = clampUnitInterval(value);
     if (id == kPresetListId)
         return applyProgram(normalized);
     const tresult result = EditControllerEx1::setParamNormalized(id, normalized);

@@ -54,8 +54,6 @@ public:
 
     // IComponent
     tresult PLUGIN_API setActive(TBool state) override;
-    tresult PLUGIN_API setState(IBStream* state) override;
-    tresult PLUGIN_API getState(IBStream* state) override;
 
     // IAudioProcessor
     tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
@@ -74,6 +72,11 @@ public:
     REFCOUNT_METHODS(SingleComponentEffect)
 
     bool isBypassed() const noexcept { return bypassed.load(std::memory_order_relaxed); }
+
+protected:
+    // IComponent's getState and setState: the 154-byte component state.
+    tresult setProcessorState(IBStream* state) override;
+    tresult getProcessorState(IBStream* state) override;
 
 private:
     // The component state read in full before any of it is applied.

@@ -85,7 +85,7 @@ QueueValue VSTParamUpdateQueue::evaluate(int32_t s, double& value) noexcept
     if (v == lastDelivered)
         return QueueValue::Same;
     lastDelivered = v;
-    value = v;
+    value = clampUnitInterval(v);
     return QueueValue::New;
 }
 

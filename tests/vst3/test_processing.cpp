@@ -170,13 +170,13 @@ TEST_F(Processing, ThresholdAutomationReachesTheOutputWithinFourBlocks)
     compressorOn(0.0);
     const double uncompressed = settle(0.25);
     harness->inputChanges().addChange(kThreshold, 0, thresholdNormalized(-30.0));
-    for (int block = 0; block < 4; ++block)
+    for (int block = 0; block < 3; ++block)
     {
         fillInputs(0.25);
         harness->process(plugin->processor(), kMaxBlock);
     }
     fillInputs(0.25);
-    harness->process(plugin->processor(), kMaxBlock);
+    harness->process(plugin->processor(), kMaxBlock); // the fourth block after the change
     EXPECT_LT(outputRmsDb(), uncompressed - 6.0);
 }
 
@@ -191,6 +191,28 @@ TEST_F(Processing, OnlyTheLastPointOfAQueueCounts)
     const auto state = plugin->getState();
     EXPECT_FLOAT_EQ(stateValue(state, stateIndexOf(kThreshold)), -12.0);
     EXPECT_FLOAT_EQ(stateValue(state, stateIndexOf(kRatio)), 20.0);
+}
+
+TEST_F(Processing, ListAutomationSelectsTheEntryTheHostShows)
+{
+    struct Case
+    {
+        ParamValue normalized;
+        double entry;
+    };
+    // Four entries: each holds a quarter of the range, as the host's list parameter shows it.
+    const Case cases[] = {{0.0, 0.0},  {0.24, 0.0}, {0.26, 1.0}, {0.6, 2.0},
+                          {0.74, 2.0}, {0.76, 3.0}, {1.0, 3.0}};
+    for (const Case& c : cases)
+    {
+        harness->inputChanges().addChange(kProcessor, 0, c.normalized);
+        harness->process(plugin->processor(), kMaxBlock);
+        EXPECT_EQ(stateValue(plugin->getState(), stateIndexOf(kProcessor)), c.entry) << c.normalized;
+        String128 shown{};
+        plugin->controller().getParamStringByValue(kProcessor, c.normalized, shown);
+        const char* names[] = {"COMP", "LIMIT", "EXPAND", "GATE"};
+        EXPECT_EQ(vst3host::toUtf8(shown), names[static_cast<int>(c.entry)]) << c.normalized;
+    }
 }
 
 TEST_F(Processing, MeterArrivesAsOutgoingChangeWithinTheUnitRange)

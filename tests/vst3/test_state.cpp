@@ -40,6 +40,17 @@ protected:
     std::unique_ptr<vst3host::Plugin> plugin;
 };
 
+TEST_F(State, TheControllerKeepsNoStateOfItsOwn)
+{
+    changeSetting(*plugin);
+    const auto bytes = plugin->getState();
+    auto stream = vst3host::makeStream({});
+    EXPECT_EQ(plugin->controller().getState(stream), kNotImplemented);
+    EXPECT_TRUE(vst3host::streamBytes(*stream).empty());
+    EXPECT_EQ(plugin->controller().setState(vst3host::makeStream(bytes)), kNotImplemented);
+    EXPECT_EQ(plugin->getState(), bytes);
+}
+
 TEST_F(State, RoundTripRestoresKernelControllerAndBypass)
 {
     changeSetting(*plugin);

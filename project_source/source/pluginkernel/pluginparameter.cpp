@@ -11,11 +11,6 @@ namespace
 {
 // The inverse of the kernel's log taper uses the coefficient's reciprocal.
 constexpr double kTaperInverse = 12.0 / 5.0;
-
-double clampUnit(double value) noexcept
-{
-    return std::clamp(value, 0.0, 1.0);
-}
 } // namespace
 
 PluginParameter::PluginParameter(const PluginParameter& other)
@@ -103,7 +98,7 @@ double PluginParameter::setControlValueNormalized(double normalized, bool applyT
 
 double PluginParameter::normalizedToActual(double normalized, bool applyTaper) const noexcept
 {
-    const double n = clampUnit(normalized);
+    const double n = clampUnitInterval(normalized);
     const double span = maxValue - minValue;
     if (!applyTaper || taper == Taper::Linear)
         return minValue + n * span;
@@ -112,7 +107,7 @@ double PluginParameter::normalizedToActual(double normalized, bool applyTaper) c
     {
     case Taper::Log:
         // Below 10^-2.4 the curve would leave the range; it stays at its minimum there.
-        return minValue + clampUnit(kTaperCoefficient * std::log10(n) + 1.0) * span;
+        return minValue + clampUnitInterval(kTaperCoefficient * std::log10(n) + 1.0) * span;
     case Taper::AntiLog:
     {
         const double t = n == 1.0 ? 1.0 : std::min(1.0, -kTaperCoefficient * std::log10(1.0 - n));
@@ -137,16 +132,16 @@ double PluginParameter::getControlValueNormalized() const noexcept
     switch (taper)
     {
     case Taper::Linear:
-        return clampUnit(lin);
+        return clampUnitInterval(lin);
     case Taper::Log:
-        return clampUnit(std::pow(10.0, (lin - 1.0) * kTaperInverse));
+        return clampUnitInterval(std::pow(10.0, (lin - 1.0) * kTaperInverse));
     case Taper::AntiLog:
-        return clampUnit(1.0 - std::pow(10.0, -kTaperInverse * lin));
+        return clampUnitInterval(1.0 - std::pow(10.0, -kTaperInverse * lin));
     case Taper::VoltOctave:
         // A range starting at 0 has no octave scale; the value is reported as it is.
         if (minValue == 0.0)
-            return clampUnit(v);
-        return clampUnit(std::log2(v / minValue) / std::log2(maxValue / minValue));
+            return clampUnitInterval(v);
+        return clampUnitInterval(std::log2(v / minValue) / std::log2(maxValue / minValue));
     default:
         return 0.0;
     }

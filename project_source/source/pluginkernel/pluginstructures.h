@@ -61,6 +61,12 @@ constexpr uint32_t channelCountOfFormat(int32_t format) noexcept
     return counts[format];
 }
 
+// A normalised value kept inside 0..1; NaN becomes 0.
+constexpr double clampUnitInterval(double value) noexcept
+{
+    return value > 1.0 ? 1.0 : (value >= 0.0 ? value : 0.0);
+}
+
 // The log and anti-log tapers rest on this coefficient; its reciprocal 2.4 is used for the inverse.
 inline constexpr double kTaperCoefficient = 5.0 / 12.0;
 // 10^(-1/k): the normalised value where the log curve reaches zero.

@@ -87,7 +87,7 @@ tresult PLUGIN_API PluginFactory::createInstance(FIDString cid, FIDString interf
             continue;
         FUnknown* instance = entry.create(entry.context);
         if (!instance)
-            return kOutOfMemory;
+            return kNoInterface;
         // The interface query adds the caller's reference; the creation reference goes.
         const tresult result = instance->queryInterface(interfaceId, obj);
         instance->release();

@@ -83,12 +83,12 @@ tresult PLUGIN_API SingleComponentEffect::setActive(TBool /*state*/)
     return kResultOk;
 }
 
-tresult PLUGIN_API SingleComponentEffect::setState(IBStream* /*state*/)
+tresult SingleComponentEffect::setProcessorState(IBStream* /*state*/)
 {
     return kNotImplemented;
 }
 
-tresult PLUGIN_API SingleComponentEffect::getState(IBStream* /*state*/)
+tresult SingleComponentEffect::getProcessorState(IBStream* /*state*/)
 {
     return kNotImplemented;
 }

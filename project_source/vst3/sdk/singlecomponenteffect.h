@@ -15,8 +15,23 @@ namespace Steinberg::Vst
 // deleted through an interface pointer.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+// IComponent's state calls share their signature with the controller's. Overriding them here gives them
+// slots of their own, so that the controller's keep the base answer: the controller has no state of its
+// own, and a host then saves the component state once.
+class ComponentStateCalls : public IComponent
+{
+public:
+    tresult PLUGIN_API setState(IBStream* state) final { return setProcessorState(state); }
+    tresult PLUGIN_API getState(IBStream* state) final { return getProcessorState(state); }
+
+protected:
+    virtual tresult setProcessorState(IBStream* state) = 0;
+    virtual tresult getProcessorState(IBStream* state) = 0;
+};
+
 class SingleComponentEffect : public EditControllerEx1,
-                              public IComponent,
+                              public ComponentStateCalls,
                               public IAudioProcessor,
                               public IProcessContextRequirements
 {
@@ -35,9 +50,6 @@ public:
     tresult PLUGIN_API getRoutingInfo(RoutingInfo& inInfo, RoutingInfo& outInfo) override;
     tresult PLUGIN_API activateBus(MediaType type, BusDirection dir, int32 index, TBool state) override;
     tresult PLUGIN_API setActive(TBool state) override;
-    // One slot serves IComponent and IEditController: both read and write the same component state.
-    tresult PLUGIN_API setState(IBStream* state) override;
-    tresult PLUGIN_API getState(IBStream* state) override;
 
     // IAudioProcessor
     tresult PLUGIN_API setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
@@ -70,6 +82,10 @@ public:
     REFCOUNT_METHODS(EditControllerEx1)
 
 protected:
+    // The component state, through IComponent only.
+    tresult setProcessorState(IBStream* state) override;
+    tresult getProcessorState(IBStream* state) override;
+
     // New buses start inactive; the flags only tell the host what to activate.
     AudioBus* addAudioInput(const TChar* name, SpeakerArrangement arrangement, BusType type = kMain,
                             int32 flags = BusInfo::kDefaultActive);
