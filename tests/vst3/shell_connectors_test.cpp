@@ -4,6 +4,8 @@
 
 #include "vst3host/componenthandler.h"
 
+#include "idlekernel.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -16,15 +18,9 @@ using namespace Steinberg::Vst;
 using namespace Steinberg::Vst::Tessel;
 
 // A kernel that records the connector's messages.
-class MessageKernel final : public PluginBase
+class MessageKernel final : public IdleKernel
 {
 public:
-    bool processFrame(FrameInfo&) override { return true; }
-    bool updateParameter(uint32_t, double, UpdateInfo&) override { return true; }
-    bool updateParameterNormalized(uint32_t, double, UpdateInfo&) override { return true; }
-    bool postUpdateParameter(uint32_t, double, UpdateInfo&) override { return true; }
-    bool preProcessBlock(BlockInfo&) override { return true; }
-    bool postProcessBlock(BlockInfo&) override { return true; }
     bool handleMessage(KernelMessage& message) override
     {
         messages.push_back({message.code, message.data, message.text});

@@ -5,6 +5,8 @@
 #include "vst3host/eventlist.h"
 #include "vst3host/parameterchanges.h"
 
+#include "idlekernel.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,15 +19,9 @@ using namespace Steinberg::Vst;
 using namespace Steinberg::Vst::Tessel;
 
 // A kernel that records the MIDI messages handed to it.
-class RecordingKernel final : public PluginBase
+class RecordingKernel final : public IdleKernel
 {
 public:
-    bool processFrame(FrameInfo&) override { return true; }
-    bool updateParameter(uint32_t, double, UpdateInfo&) override { return true; }
-    bool updateParameterNormalized(uint32_t, double, UpdateInfo&) override { return true; }
-    bool postUpdateParameter(uint32_t, double, UpdateInfo&) override { return true; }
-    bool preProcessBlock(BlockInfo&) override { return true; }
-    bool postProcessBlock(BlockInfo&) override { return true; }
     bool handleMidiEvent(MidiEventInfo& event) override
     {
         events.push_back(event);
