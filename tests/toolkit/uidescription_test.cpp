@@ -2,6 +2,7 @@
 // templates in templates, the controller hooks, a sub-controller scope, and documents it must refuse.
 #include "toolkit_test_support.h"
 
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -249,6 +250,34 @@ TEST_F(UIDescriptionTest, CustomAndViewAttributesAndBitmaps)
     EXPECT_EQ(description->getFont("Nothing"), nullptr);
     EXPECT_EQ(description->getTagForName("Page"), 5);
     EXPECT_EQ(description->getTagForName("Unknown"), -1);
+}
+
+TEST_F(UIDescriptionTest, StockFontsByNameAreTheirOwnKeptFontsAndNoNameFindsNothing)
+{
+    const std::pair<const char*, CFontRef (*)()> stock[] = {{"~ NormalFontSmaller", kNormalFontSmaller},
+                                                            {"~ NormalFontSmall", kNormalFontSmall},
+                                                            {"~ NormalFont", kNormalFont},
+                                                            {"~ NormalFontBig", kNormalFontBig},
+                                                            {"~ NormalFontVeryBig", kNormalFontVeryBig},
+                                                            {"~ NormalFontVerySmall", kNormalFontVerySmall},
+                                                            {"~ SystemFont", kSystemFont},
+                                                            {"~ SymbolFont", kSymbolFont}};
+    const CCoord sizes[] = {10, 11, 12, 14, 18, 9, 12, 12};
+    for (std::size_t i = 0; i < std::size(stock); ++i)
+    {
+        CFontRef font = stock[i].second();
+        EXPECT_EQ(font, stock[i].second()) << stock[i].first; // made once
+        EXPECT_EQ(description->getFont(stock[i].first), font) << stock[i].first;
+        EXPECT_EQ(font->getSize(), sizes[i]) << stock[i].first;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_NE(font, stock[j].second()) << stock[i].first << " " << stock[j].first;
+    }
+    EXPECT_EQ(description->getFont(nullptr), nullptr);
+    EXPECT_EQ(description->getGradient(nullptr), nullptr);
+    EXPECT_EQ(description->getBitmap(nullptr), nullptr);
+    EXPECT_EQ(description->getViewAttributes(nullptr), nullptr);
+    EXPECT_EQ(description->getCustomAttributes(nullptr), nullptr);
+    EXPECT_EQ(description->getCustomAttributes(nullptr, true), nullptr);
 }
 
 TEST_F(UIDescriptionTest, ColoursFromTextStockNamesAndTheColourTable)

@@ -5,53 +5,48 @@ namespace VSTGUI
 namespace
 {
 
-CFontRef stockFont(CCoord size, int32_t style = kNormalFace)
+// One font per stock getter, made on its first call; stock fonts live as long as the process and
+// their count never reaches zero. Keyed by the getter, so two stock fonts of one size stay apart.
+template <CFontRef (*Getter)()>
+CFontRef stockFont(CCoord size)
 {
-    // Stock fonts live as long as the process; their count never reaches zero.
-    return new CFontDesc("DejaVu Sans", size, style);
+    static CFontRef font = new CFontDesc("DejaVu Sans", size, kNormalFace);
+    return font;
 }
 
 } // namespace
 
 CFontRef kSystemFont()
 {
-    static CFontRef font = stockFont(12);
-    return font;
+    return stockFont<kSystemFont>(12);
 }
 CFontRef kNormalFontVeryBig()
 {
-    static CFontRef font = stockFont(18);
-    return font;
+    return stockFont<kNormalFontVeryBig>(18);
 }
 CFontRef kNormalFontBig()
 {
-    static CFontRef font = stockFont(14);
-    return font;
+    return stockFont<kNormalFontBig>(14);
 }
 CFontRef kNormalFont()
 {
-    static CFontRef font = stockFont(12);
-    return font;
+    return stockFont<kNormalFont>(12);
 }
 CFontRef kNormalFontSmall()
 {
-    static CFontRef font = stockFont(11);
-    return font;
+    return stockFont<kNormalFontSmall>(11);
 }
 CFontRef kNormalFontSmaller()
 {
-    static CFontRef font = stockFont(10);
-    return font;
+    return stockFont<kNormalFontSmaller>(10);
 }
 CFontRef kNormalFontVerySmall()
 {
-    static CFontRef font = stockFont(9);
-    return font;
+    return stockFont<kNormalFontVerySmall>(9);
 }
 CFontRef kSymbolFont()
 {
-    static CFontRef font = new CFontDesc("DejaVu Sans", 12);
-    return font;
+    return stockFont<kSymbolFont>(12);
 }
 
 } // namespace VSTGUI

@@ -180,16 +180,7 @@ int32_t CAnimKnob::onKeyDown(VstKeyCode& keyCode)
         return -1;
     if (keyCode.modifier & MODIFIER_SHIFT)
         step *= 0.1f;
-    const float before = value;
-    beginEdit();
-    setValueNormalized(getValueNormalized() + step);
-    bounceValue();
-    if (value != before)
-    {
-        valueChanged();
-        invalid();
-    }
-    endEdit();
+    stepValueNormalized(step);
     return 1;
 }
 

@@ -100,23 +100,14 @@ CMouseEventResult CKickButton::onMouseUp(CPoint&, const CButtonState&)
 
 CTextButton::CTextButton(const CRect& viewSize, IControlListener* buttonListener, int32_t buttonTag,
                          std::string buttonTitle, Style buttonStyle)
-    : CControl(viewSize, buttonListener, buttonTag), title(std::move(buttonTitle)), style(buttonStyle),
-      font(kSystemFont()),
-      normalGradient(owned(CGradient::create(0, 1, CColor(220, 220, 220), CColor(180, 180, 180)))),
-      highlightedGradient(owned(CGradient::create(0, 1, CColor(90, 90, 90), CColor(50, 50, 50))))
+    : CTextLookControl(viewSize, buttonListener, buttonTag, kSystemFont(), 6.), title(std::move(buttonTitle)),
+      style(buttonStyle)
 {
 }
 
 void CTextButton::setTitle(std::string newTitle)
 {
     title = std::move(newTitle);
-    setDirty();
-}
-
-void CTextButton::setFont(CFontRef newFont)
-{
-    if (newFont)
-        font = newFont;
     setDirty();
 }
 

@@ -2,8 +2,8 @@
 // text button drawn with gradients, a rounded frame and a title.
 #pragma once
 
-#include "../cgradient.h"
 #include "ccontrol.h"
+#include "ctextlook.h"
 
 #include <string>
 
@@ -39,7 +39,8 @@ protected:
     CPoint offset;
 };
 
-class CTextButton : public CControl
+// Its font, colours, frame, gradients, alignment and text margin are the shared text look.
+class CTextButton : public CTextLookControl
 {
 public:
     enum Style
@@ -55,62 +56,12 @@ public:
     const std::string& getTitle() const noexcept { return title; }
     void setStyle(Style newStyle) noexcept { style = newStyle; }
     Style getStyle() const noexcept { return style; }
-    void setFont(CFontRef newFont);
-    CFontRef getFont() const noexcept { return font; }
-    void setTextColor(const CColor& color)
-    {
-        textColor = color;
-        setDirty();
-    }
-    const CColor& getTextColor() const noexcept { return textColor; }
-    void setTextColorHighlighted(const CColor& color)
-    {
-        textColorHighlighted = color;
-        setDirty();
-    }
-    const CColor& getTextColorHighlighted() const noexcept { return textColorHighlighted; }
-    void setGradient(CGradient* gradient)
-    {
-        normalGradient = gradient;
-        setDirty();
-    }
-    CGradient* getGradient() const noexcept { return normalGradient; }
-    void setGradientHighlighted(CGradient* gradient)
-    {
-        highlightedGradient = gradient;
-        setDirty();
-    }
-    CGradient* getGradientHighlighted() const noexcept { return highlightedGradient; }
-    void setFrameColor(const CColor& color)
-    {
-        frameColor = color;
-        setDirty();
-    }
-    const CColor& getFrameColor() const noexcept { return frameColor; }
     void setFrameColorHighlighted(const CColor& color)
     {
         frameColorHighlighted = color;
         setDirty();
     }
     const CColor& getFrameColorHighlighted() const noexcept { return frameColorHighlighted; }
-    void setFrameWidth(CCoord width)
-    {
-        frameWidth = width;
-        setDirty();
-    }
-    CCoord getFrameWidth() const noexcept { return frameWidth; }
-    void setRoundRadius(CCoord radius)
-    {
-        roundRadius = radius;
-        setDirty();
-    }
-    CCoord getRoundRadius() const noexcept { return roundRadius; }
-    void setTextAlignment(CHoriTxtAlign align)
-    {
-        textAlignment = align;
-        setDirty();
-    }
-    CHoriTxtAlign getTextAlignment() const noexcept { return textAlignment; }
     void setIcon(CBitmap* bitmap)
     {
         icon = bitmap;
@@ -123,12 +74,6 @@ public:
         setDirty();
     }
     CBitmap* getIconHighlighted() const noexcept { return iconHighlighted; }
-    void setTextMargin(CCoord margin)
-    {
-        textMargin = margin;
-        setDirty();
-    }
-    CCoord getTextMargin() const noexcept { return textMargin; }
 
     // Highlighted at the maximum value.
     void draw(CDrawContext* context) override;
@@ -142,19 +87,9 @@ protected:
 
     std::string title;
     Style style;
-    SharedPointer<CFontDesc> font;
-    CColor textColor{kBlackCColor};
-    CColor textColorHighlighted{kWhiteCColor};
-    SharedPointer<CGradient> normalGradient;
-    SharedPointer<CGradient> highlightedGradient;
-    CColor frameColor{kBlackCColor};
     CColor frameColorHighlighted{kBlackCColor};
     SharedPointer<CBitmap> icon;
     SharedPointer<CBitmap> iconHighlighted;
-    CCoord frameWidth{1.};
-    CCoord roundRadius{6.};
-    CCoord textMargin{0.};
-    CHoriTxtAlign textAlignment{kCenterText};
     float entryState{0.f};
 };
 

@@ -126,6 +126,12 @@ bool CControl::onWheel(const CPoint&, const CMouseWheelAxis&, const float& dista
     float step = wheelInc * distance;
     if (buttons & kZoomModifier)
         step *= 0.1f;
+    stepValueNormalized(step);
+    return true;
+}
+
+void CControl::stepValueNormalized(float step)
+{
     const float before = value;
     beginEdit();
     setValueNormalized(getValueNormalized() + step);
@@ -136,7 +142,6 @@ bool CControl::onWheel(const CPoint&, const CMouseWheelAxis&, const float& dista
         invalid();
     }
     endEdit();
-    return true;
 }
 
 bool CControl::removed(CView* parent)

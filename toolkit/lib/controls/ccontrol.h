@@ -92,6 +92,10 @@ public:
     int32_t getFrameKnobMode() const;
 
 protected:
+    // Moves the normalised value by `step` as one edit, kept within min..max; a change is reported
+    // to the listeners and redrawn.
+    void stepValueNormalized(float step);
+
     IControlListener* listener;
     int32_t tag;
     float value{0.f};

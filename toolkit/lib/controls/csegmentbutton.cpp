@@ -10,9 +10,7 @@ namespace VSTGUI
 {
 
 CSegmentButton::CSegmentButton(const CRect& viewSize, IControlListener* buttonListener, int32_t buttonTag)
-    : CControl(viewSize, buttonListener, buttonTag), font(kNormalFontSmall()),
-      normalGradient(owned(CGradient::create(0, 1, CColor(220, 220, 220), CColor(180, 180, 180)))),
-      highlightedGradient(owned(CGradient::create(0, 1, CColor(90, 90, 90), CColor(50, 50, 50))))
+    : CTextLookControl(viewSize, buttonListener, buttonTag, kNormalFontSmall(), 5.)
 {
 }
 
@@ -82,13 +80,6 @@ void CSegmentButton::setStyle(Style newStyle)
 {
     style = newStyle;
     layoutSegments();
-}
-
-void CSegmentButton::setFont(CFontRef newFont)
-{
-    if (newFont)
-        font = newFont;
-    setDirty();
 }
 
 void CSegmentButton::setViewSize(const CRect& newSize, bool invalidate)

@@ -2,8 +2,8 @@
 // onto min..max: index i of n segments is the normalised value i / (n - 1).
 #pragma once
 
-#include "../cgradient.h"
 #include "ccontrol.h"
+#include "ctextlook.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +11,9 @@
 namespace VSTGUI
 {
 
-class CSegmentButton : public CControl
+// Its font, colours, frame, gradients, alignment and text margin are the shared text look; the
+// highlighted gradient and text colour mark the selected segment.
+class CSegmentButton : public CTextLookControl
 {
 public:
     enum class Style
@@ -37,54 +39,6 @@ public:
 
     void setStyle(Style newStyle);
     Style getStyle() const noexcept { return style; }
-    void setFont(CFontRef newFont);
-    void setTextAlignment(CHoriTxtAlign align)
-    {
-        textAlignment = align;
-        setDirty();
-    }
-    void setTextColor(const CColor& color)
-    {
-        textColor = color;
-        setDirty();
-    }
-    const CColor& getTextColor() const noexcept { return textColor; }
-    void setTextColorHighlighted(const CColor& color)
-    {
-        textColorHighlighted = color;
-        setDirty();
-    }
-    const CColor& getTextColorHighlighted() const noexcept { return textColorHighlighted; }
-    void setFrameColor(const CColor& color)
-    {
-        frameColor = color;
-        setDirty();
-    }
-    void setFrameWidth(CCoord width)
-    {
-        frameWidth = width;
-        setDirty();
-    }
-    void setRoundRadius(CCoord radius)
-    {
-        roundRadius = radius;
-        setDirty();
-    }
-    void setGradient(CGradient* gradient)
-    {
-        normalGradient = gradient;
-        setDirty();
-    }
-    void setGradientHighlighted(CGradient* gradient)
-    {
-        highlightedGradient = gradient;
-        setDirty();
-    }
-    void setTextMargin(CCoord margin)
-    {
-        textMargin = margin;
-        setDirty();
-    }
 
     void setViewSize(const CRect& newSize, bool invalidate = true) override;
     void draw(CDrawContext* context) override;
@@ -97,16 +51,6 @@ private:
 
     std::vector<Segment> segments;
     Style style{Style::kHorizontal};
-    SharedPointer<CFontDesc> font;
-    SharedPointer<CGradient> normalGradient;
-    SharedPointer<CGradient> highlightedGradient;
-    CColor textColor{kBlackCColor};
-    CColor textColorHighlighted{kWhiteCColor};
-    CColor frameColor{kBlackCColor};
-    CCoord frameWidth{1.};
-    CCoord roundRadius{5.};
-    CCoord textMargin{0.};
-    CHoriTxtAlign textAlignment{kCenterText};
 };
 
 } // namespace VSTGUI

@@ -40,25 +40,41 @@ constexpr std::array kStockColors{
     StockColor{"~ MagentaCColor", kMagentaCColor}, StockColor{"~ TransparentCColor", kTransparentCColor},
 };
 
+struct StockFont
+{
+    const char* name;
+    CFontRef (*font)();
+};
+
+constexpr std::array kStockFonts{
+    StockFont{"~ NormalFontSmaller", kNormalFontSmaller},
+    StockFont{"~ NormalFontSmall", kNormalFontSmall},
+    StockFont{"~ NormalFont", kNormalFont},
+    StockFont{"~ NormalFontBig", kNormalFontBig},
+    StockFont{"~ NormalFontVeryBig", kNormalFontVeryBig},
+    StockFont{"~ NormalFontVerySmall", kNormalFontVerySmall},
+    StockFont{"~ SystemFont", kSystemFont},
+    StockFont{"~ SymbolFont", kSymbolFont},
+};
+
 CFontRef stockFont(const std::string& name)
 {
-    if (name == "~ NormalFontSmaller")
-        return kNormalFontSmaller();
-    if (name == "~ NormalFontSmall")
-        return kNormalFontSmall();
-    if (name == "~ NormalFont")
-        return kNormalFont();
-    if (name == "~ NormalFontBig")
-        return kNormalFontBig();
-    if (name == "~ NormalFontVeryBig")
-        return kNormalFontVeryBig();
-    if (name == "~ NormalFontVerySmall")
-        return kNormalFontVerySmall();
-    if (name == "~ SystemFont")
-        return kSystemFont();
-    if (name == "~ SymbolFont")
-        return kSymbolFont();
+    for (const auto& stock : kStockFonts)
+    {
+        if (name == stock.name)
+            return stock.font();
+    }
     return nullptr;
+}
+
+// The entry of `map` under `name`, or null when there is none or no name.
+template <typename Map>
+auto findNamed(Map& map, UTF8StringPtr name) -> decltype(&map.begin()->second)
+{
+    if (!name)
+        return nullptr;
+    const auto it = map.find(name);
+    return it == map.end() ? nullptr : &it->second;
 }
 
 int hexDigit(char c) noexcept
@@ -333,12 +349,10 @@ bool UIDescription::parseColor(const std::string& text, CColor& color) const
 
 CBitmap* UIDescription::getBitmap(UTF8StringPtr name) const
 {
-    if (!name)
+    const auto* found = findNamed(impl->bitmaps, name);
+    if (!found)
         return nullptr;
-    const auto it = impl->bitmaps.find(name);
-    if (it == impl->bitmaps.end())
-        return nullptr;
-    const auto& entry = it->second;
+    const auto& entry = *found;
     if (!entry.decoded)
     {
         entry.decoded = true;
@@ -360,8 +374,8 @@ CFontDesc* UIDescription::getFont(UTF8StringPtr name) const
         return nullptr;
     if (auto* stock = stockFont(name))
         return stock;
-    const auto it = impl->fonts.find(name);
-    return it == impl->fonts.end() ? nullptr : it->second.get();
+    const auto* font = findNamed(impl->fonts, name);
+    return font ? font->get() : nullptr;
 }
 
 bool UIDescription::getColor(UTF8StringPtr name, CColor& color) const
@@ -371,10 +385,8 @@ bool UIDescription::getColor(UTF8StringPtr name, CColor& color) const
 
 CGradient* UIDescription::getGradient(UTF8StringPtr name) const
 {
-    if (!name)
-        return nullptr;
-    const auto it = impl->gradients.find(name);
-    return it == impl->gradients.end() ? nullptr : it->second.get();
+    const auto* gradient = findNamed(impl->gradients, name);
+    return gradient ? gradient->get() : nullptr;
 }
 
 int32_t UIDescription::getTagForName(UTF8StringPtr name) const
@@ -402,28 +414,19 @@ IController* UIDescription::getController() const
 
 const UIAttributes* UIDescription::getViewAttributes(UTF8StringPtr name) const
 {
-    if (!name)
-        return nullptr;
-    const auto it = impl->viewAttributes.find(name);
-    return it == impl->viewAttributes.end() ? nullptr : &it->second;
+    return findNamed(impl->viewAttributes, name);
 }
 
 const UIAttributes* UIDescription::getCustomAttributes(UTF8StringPtr name) const
 {
-    if (!name)
-        return nullptr;
-    const auto it = impl->customAttributes.find(name);
-    return it == impl->customAttributes.end() ? nullptr : &it->second;
+    return findNamed(impl->customAttributes, name);
 }
 
 UIAttributes* UIDescription::getCustomAttributes(UTF8StringPtr name, bool create)
 {
-    if (!name)
-        return nullptr;
-    const auto it = impl->customAttributes.find(name);
-    if (it != impl->customAttributes.end())
-        return &it->second;
-    return create ? &impl->customAttributes[name] : nullptr;
+    if (auto* attributes = findNamed(impl->customAttributes, name))
+        return attributes;
+    return name && create ? &impl->customAttributes[name] : nullptr;
 }
 
 std::vector<std::string> UIDescription::getTemplateNames() const
@@ -765,33 +768,40 @@ private:
         }
     }
 
-    void applyTextButtonAttributes(CTextButton* button, const UIAttributes& attrs) const
+    // The look text buttons and segment buttons share; text alignment is left to each of them.
+    void applyTextLookAttributes(CTextLookControl* control, const UIAttributes& attrs) const
     {
         CColor c;
         double value = 0;
+        if (auto* f = font(attrs, "font"))
+            control->setFont(f);
+        if (color(attrs, "text-color", c))
+            control->setTextColor(c);
+        if (color(attrs, "text-color-highlighted", c))
+            control->setTextColorHighlighted(c);
+        if (color(attrs, "frame-color", c))
+            control->setFrameColor(c);
+        if (auto* g = gradient(attrs, "gradient"))
+            control->setGradient(g);
+        if (auto* g = gradient(attrs, "gradient-highlighted"))
+            control->setGradientHighlighted(g);
+        if (number(attrs, "frame-width", value))
+            control->setFrameWidth(value);
+        if (number(attrs, "round-radius", value))
+            control->setRoundRadius(value);
+        if (number(attrs, "icon-text-margin", value))
+            control->setTextMargin(value);
+    }
+
+    void applyTextButtonAttributes(CTextButton* button, const UIAttributes& attrs) const
+    {
+        CColor c;
         bool flag = false;
         if (const auto* title = attrs.getAttributeValue("title"))
             button->setTitle(*title);
-        if (auto* f = font(attrs, "font"))
-            button->setFont(f);
-        if (color(attrs, "text-color", c))
-            button->setTextColor(c);
-        if (color(attrs, "text-color-highlighted", c))
-            button->setTextColorHighlighted(c);
-        if (color(attrs, "frame-color", c))
-            button->setFrameColor(c);
+        applyTextLookAttributes(button, attrs);
         if (color(attrs, "frame-color-highlighted", c))
             button->setFrameColorHighlighted(c);
-        if (auto* g = gradient(attrs, "gradient"))
-            button->setGradient(g);
-        if (auto* g = gradient(attrs, "gradient-highlighted"))
-            button->setGradientHighlighted(g);
-        if (number(attrs, "frame-width", value))
-            button->setFrameWidth(value);
-        if (number(attrs, "round-radius", value))
-            button->setRoundRadius(value);
-        if (number(attrs, "icon-text-margin", value))
-            button->setTextMargin(value);
         if (const auto* align = attrs.getAttributeValue("text-alignment"))
             button->setTextAlignment(parseAlignment(*align, button->getTextAlignment()));
         if (attrs.hasAttribute("icon"))
@@ -804,33 +814,14 @@ private:
 
     void applySegmentButtonAttributes(CSegmentButton* button, const UIAttributes& attrs) const
     {
-        CColor c;
-        double value = 0;
         if (const auto* style = attrs.getAttributeValue("style"))
             button->setStyle(*style == "vertical" ? CSegmentButton::Style::kVertical
                                                   : CSegmentButton::Style::kHorizontal);
         if (const auto* names = attrs.getAttributeValue("segment-names"))
             button->setSegmentNames(*names);
-        if (auto* f = font(attrs, "font"))
-            button->setFont(f);
+        applyTextLookAttributes(button, attrs);
         if (const auto* align = attrs.getAttributeValue("text-alignment"))
             button->setTextAlignment(parseAlignment(*align, kCenterText));
-        if (color(attrs, "text-color", c))
-            button->setTextColor(c);
-        if (color(attrs, "text-color-highlighted", c))
-            button->setTextColorHighlighted(c);
-        if (color(attrs, "frame-color", c))
-            button->setFrameColor(c);
-        if (number(attrs, "frame-width", value))
-            button->setFrameWidth(value);
-        if (number(attrs, "round-radius", value))
-            button->setRoundRadius(value);
-        if (number(attrs, "icon-text-margin", value))
-            button->setTextMargin(value);
-        if (auto* g = gradient(attrs, "gradient"))
-            button->setGradient(g);
-        if (auto* g = gradient(attrs, "gradient-highlighted"))
-            button->setGradientHighlighted(g);
     }
 
     void applyAttributes(CView* view, const UIAttributes& attrs) const
