@@ -102,11 +102,7 @@ tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
     if (result != kResultOk)
         return result;
 
-    removeAudioBusses();
-    addAudioInput(u"Stereo Input", SpeakerArr::kStereo);
-    addAudioOutput(u"Stereo Output", SpeakerArr::kStereo);
-    if (sidechainEnabled)
-        addAudioInput(u"AuxInput", SpeakerArr::kStereo, kAux);
+    resetStereoBusses(u"Stereo Input", u"Stereo Output");
     addEventInput(u"Event Input", 16);
 
     const uint32_t count = kernel->getNumParameters();
@@ -308,12 +304,17 @@ tresult PLUGIN_API VST3Plugin::setBusArrangements(SpeakerArrangement* inputs, in
         return kResultTrue;
     }
 
+    resetStereoBusses(u"Stereo In", u"Stereo Out");
+    return kResultFalse;
+}
+
+void VST3Plugin::resetStereoBusses(const TChar* inputName, const TChar* outputName)
+{
     removeAudioBusses();
-    addAudioInput(u"Stereo In", SpeakerArr::kStereo);
-    addAudioOutput(u"Stereo Out", SpeakerArr::kStereo);
+    addAudioInput(inputName, SpeakerArr::kStereo);
+    addAudioOutput(outputName, SpeakerArr::kStereo);
     if (sidechainEnabled)
         addAudioInput(u"AuxInput", SpeakerArr::kStereo, kAux);
-    return kResultFalse;
 }
 
 // ---- audio path -----------------------------------------------------------------------------------------
