@@ -30,10 +30,16 @@ add_library(vst3sdk STATIC
     ${VST3_SDK_DIR}/public.sdk/source/vst/vstinitiids.cpp
     ${VST3_SDK_DIR}/public.sdk/source/vst/vstparameters.cpp
     ${VST3_SDK_DIR}/public.sdk/source/vst/vstpresetfile.cpp
-    ${CMAKE_SOURCE_DIR}/project_source/vst3/sdk/viewiids.cpp
 )
 target_include_directories(vst3sdk SYSTEM PUBLIC ${VST3_SDK_DIR})
 target_compile_definitions(vst3sdk PUBLIC $<IF:$<CONFIG:Debug>,DEVELOPMENT=1,RELEASE=1>)
 target_compile_options(vst3sdk PRIVATE -w)
 find_package(Threads REQUIRED)
-target_link_libraries(vst3sdk PUBLIC Threads::Threads ${CMAKE_DL_LIBS})
+target_link_libraries(vst3sdk PUBLIC Threads::Threads ${CMAKE_DL_LIBS} vst3sdk_viewiids)
+
+# The subset declares the editor-view interfaces' ids but defines them nowhere, while its edit controller
+# refers to them: our definitions, under our warning rules, completing the library for every user.
+add_library(vst3sdk_viewiids STATIC ${CMAKE_SOURCE_DIR}/project_source/vst3/sdk/viewiids.cpp)
+target_include_directories(vst3sdk_viewiids SYSTEM PRIVATE ${VST3_SDK_DIR})
+target_compile_definitions(vst3sdk_viewiids PRIVATE $<IF:$<CONFIG:Debug>,DEVELOPMENT=1,RELEASE=1>)
+vornik_strict(vst3sdk_viewiids)

@@ -1,5 +1,5 @@
 // The module's factory: one class, the effect, described from the compressor's descriptor.
-#include "sdk/pluginfactory.h"
+#include "pluginfactory.h"
 #include "vst3plugin.h"
 
 #include "pluginterfaces/base/funknown.h"

@@ -1,5 +1,5 @@
-// The SDK subset declares the editor-view interfaces' ids but defines them nowhere, while its edit
-// controller refers to them. Compiled into the SDK library, so every user of that library finds them.
+// The view interfaces' ids, which the SDK subset declares but does not define while its edit controller
+// refers to them. The SDK library links this, so every user of that library finds them.
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 

@@ -36,6 +36,16 @@ double hostValueToActual(const PluginParameter& parameter, double normalized) no
     return parameter.normalizedToActual(normalized, true);
 }
 
+// The bus arrangement gives the channel count; a host that hands over fewer buffers (or none) caps it, so
+// the kernel never reads past what it was given.
+uint32_t usableChannels(const AudioBusBuffers& buffers, SpeakerArrangement arrangement) noexcept
+{
+    if (!buffers.channelBuffers32 || buffers.numChannels <= 0)
+        return 0u;
+    const auto declared = static_cast<uint32_t>(SpeakerArr::getChannelCount(arrangement));
+    return std::min({declared, static_cast<uint32_t>(buffers.numChannels), PluginBase::kMaxFrameChannels});
+}
+
 } // namespace
 
 VST3Plugin::VST3Plugin() = default;
@@ -67,13 +77,27 @@ tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
     // A second initialize without terminate would leave a second kernel behind the host's back.
     if (kernel)
         return kResultFalse;
+    if (!createKernel())
+        return kResultFalse;
 
+    const tresult result = SingleComponentEffect::initialize(context);
+    if (result != kResultOk)
+        return result;
+
+    resetStereoBusses(u"Stereo Input", u"Stereo Output");
+    addEventInput(u"Event Input", 16);
+    exportParameters();
+    addUnitsAndPrograms();
+    return result;
+}
+
+bool VST3Plugin::createKernel()
+{
     updateQueues.clear();
     bypassed = false;
     sidechainEnabled = false;
     sampleAccurateAutomation = false;
     sampleAccurateGranularity = 1;
-
     try
     {
         kernel = std::make_unique<PluginCore>();
@@ -86,7 +110,7 @@ tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
         kernel.reset();
         guiConnector.reset();
         hostConnector.reset();
-        return kResultFalse;
+        return false;
     }
     kernel->setHostConnector(hostConnector.get());
     InitializeInfo kernelInfo;
@@ -97,14 +121,11 @@ tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
     sidechainEnabled = descriptor.hasSidechain;
     sampleAccurateAutomation = descriptor.sampleAccurateAutomation;
     sampleAccurateGranularity = descriptor.sampleAccurateGranularity;
+    return true;
+}
 
-    const tresult result = SingleComponentEffect::initialize(context);
-    if (result != kResultOk)
-        return result;
-
-    resetStereoBusses(u"Stereo Input", u"Stereo Output");
-    addEventInput(u"Event Input", 16);
-
+void VST3Plugin::exportParameters()
+{
     const uint32_t count = kernel->getNumParameters();
     if (sampleAccurateAutomation)
         updateQueues.resize(count);
@@ -122,8 +143,6 @@ tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
     parameters.addParameter(new RangeParameter(u"Bypass", kBypassParamId, u"", 0.0, 1.0, 0.0, 0,
                                                ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass,
                                                kRootUnitId));
-    addUnitsAndPrograms();
-    return result;
 }
 
 void VST3Plugin::addHostParameter(const PluginParameter& source)
@@ -406,45 +425,26 @@ void VST3Plugin::reportMeters(IParameterChanges* outputChanges) noexcept
     }
 }
 
-tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
+bool VST3Plugin::describeMainBusses(const ProcessData& data, BlockInfo& block) noexcept
 {
-    if (!kernel)
-        return kResultFalse;
-
-    applyParameterChanges(data.inputParameterChanges, data.numSamples);
     if (!data.inputs || !data.outputs || data.numInputs < 1 || data.numOutputs < 1)
-        return kResultOk;
+        return false;
     const AudioBus* inputBus = audioBusAt(audioInputs, 0);
     const AudioBus* outputBus = audioBusAt(audioOutputs, 0);
     if (!inputBus || !outputBus)
-        return kResultOk;
-
-    // The bus arrangements give the channel counts; a host that hands over fewer buffers (or none, when it
-    // only flushes parameters) caps them, so the kernel never reads past what it was given.
-    const auto usableChannels = [](const AudioBusBuffers& buffers, SpeakerArrangement arrangement)
-    {
-        if (!buffers.channelBuffers32 || buffers.numChannels <= 0)
-            return 0u;
-        const auto declared = static_cast<uint32_t>(SpeakerArr::getChannelCount(arrangement));
-        return std::min(
-            {declared, static_cast<uint32_t>(buffers.numChannels), PluginBase::kMaxFrameChannels});
-    };
-
-    BlockInfo block;
+        return false;
     block.inputs = data.inputs[0].channelBuffers32;
     block.outputs = data.outputs[0].channelBuffers32;
     block.numInputChannels = usableChannels(data.inputs[0], inputBus->getArrangement());
     block.numOutputChannels = usableChannels(data.outputs[0], outputBus->getArrangement());
     block.channelPairing = {channelFormatOf(inputBus->getArrangement()),
                             channelFormatOf(outputBus->getArrangement())};
+    block.numFrames = static_cast<uint32_t>(std::max(data.numSamples, 0));
+    return true;
+}
 
-    if (isBypassed())
-    {
-        copyBypassed(data, block.numInputChannels, block.numOutputChannels);
-        reportMeters(data.outputParameterChanges);
-        return kResultOk;
-    }
-
+void VST3Plugin::describeSideChain(const ProcessData& data, BlockInfo& block) noexcept
+{
     const AudioBus* sidechainBus = audioBusAt(audioInputs, 1);
     if (sidechainEnabled && sidechainBus && sidechainBus->isActive() && data.numInputs > 1 &&
         data.inputs[1].channelBuffers32 && data.inputs[1].numChannels > 0)
@@ -452,12 +452,13 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
         block.auxInputs = data.inputs[1].channelBuffers32;
         block.numAuxInputChannels = usableChannels(data.inputs[1], sidechainBus->getArrangement());
     }
-    block.numFrames = static_cast<uint32_t>(std::max(data.numSamples, 0));
     block.auxChannelPairing = {auxChannelFormatOf(block.numAuxInputChannels), kChannelFormatNone};
+}
 
-    midiQueue->startBlock(data.inputEvents);
+HostTimeInfo VST3Plugin::hostTimeOf(const ProcessContext* context) const noexcept
+{
     HostTimeInfo hostTime;
-    if (const ProcessContext* context = data.processContext)
+    if (context)
     {
         hostTime.samplePosition = static_cast<uint32_t>(context->projectTimeSamples);
         hostTime.timeSeconds = static_cast<double>(hostTime.samplePosition) / kernel->getSampleRate();
@@ -465,9 +466,31 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
         hostTime.timeSigNumerator = static_cast<float>(context->timeSigNumerator);
         hostTime.timeSigDenominator = static_cast<uint32_t>(context->timeSigDenominator);
     }
-    block.hostTime = &hostTime;
-    block.midiQueue = midiQueue.get();
-    kernel->processBlock(block);
+    return hostTime;
+}
+
+tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
+{
+    if (!kernel)
+        return kResultFalse;
+
+    applyParameterChanges(data.inputParameterChanges, data.numSamples);
+    // A host may call without audio buffers only to flush parameter changes.
+    BlockInfo block;
+    if (!describeMainBusses(data, block))
+        return kResultOk;
+
+    if (isBypassed())
+        copyBypassed(data, block.numInputChannels, block.numOutputChannels);
+    else
+    {
+        describeSideChain(data, block);
+        HostTimeInfo hostTime = hostTimeOf(data.processContext);
+        block.hostTime = &hostTime;
+        midiQueue->startBlock(data.inputEvents);
+        block.midiQueue = midiQueue.get();
+        kernel->processBlock(block);
+    }
 
     reportMeters(data.outputParameterChanges);
     return kResultOk;
@@ -487,12 +510,13 @@ bool VST3Plugin::readComponentState(IBStream* stream, ComponentState& state) con
     state.values.reserve(count);
     for (uint32_t index = 0; index < count; ++index)
     {
-        if (!kernel->getParameterByIndex(index))
+        PluginParameter* parameter = kernel->getParameterByIndex(index);
+        if (!parameter)
             continue;
         double value = 0.0;
         if (!streamer.readDouble(value) || !std::isfinite(value))
             return false;
-        state.values.push_back(value);
+        state.values.push_back({parameter, std::clamp(value, parameter->minValue, parameter->maxValue)});
     }
     int16 bypass = 0;
     if (!streamer.readInt16(bypass))
@@ -518,18 +542,11 @@ tresult VST3Plugin::getProcessorState(IBStream* stream)
 
 tresult VST3Plugin::setProcessorState(IBStream* stream)
 {
-    // Nothing is applied unless the whole stream is present and every value is finite.
     ComponentState state;
     if (!readComponentState(stream, state))
         return kResultFalse;
-    size_t next = 0;
-    const uint32_t count = kernel->getNumParameters();
-    for (uint32_t index = 0; index < count; ++index)
-        if (PluginParameter* parameter = kernel->getParameterByIndex(index))
-        {
-            const double value = std::clamp(state.values[next++], parameter->minValue, parameter->maxValue);
-            parameter->controlValue.store(static_cast<float>(value));
-        }
+    for (const auto& [parameter, value] : state.values)
+        parameter->controlValue.store(static_cast<float>(value));
     bypassed = state.bypassed;
     setParamNormalized(kBypassParamId, state.bypassed ? 1.0 : 0.0);
     return kResultOk;
@@ -540,16 +557,12 @@ tresult PLUGIN_API VST3Plugin::setComponentState(IBStream* stream)
     ComponentState state;
     if (!readComponentState(stream, state))
         return kResultFalse;
-    size_t next = 0;
-    const uint32_t count = kernel->getNumParameters();
-    for (uint32_t index = 0; index < count; ++index)
-        if (const PluginParameter* source = kernel->getParameterByIndex(index))
-        {
-            const double value = std::clamp(state.values[next++], source->minValue, source->maxValue);
-            const auto id = static_cast<ParamID>(source->controlID);
-            if (Parameter* parameter = getParameterObject(id))
-                EditControllerEx1::setParamNormalized(id, parameter->toNormalized(value));
-        }
+    for (const auto& [source, value] : state.values)
+    {
+        const auto id = static_cast<ParamID>(source->controlID);
+        if (Parameter* parameter = getParameterObject(id))
+            EditControllerEx1::setParamNormalized(id, parameter->toNormalized(value));
+    }
     bypassed = state.bypassed;
     return kResultOk;
 }

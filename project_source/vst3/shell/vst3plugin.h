@@ -6,13 +6,14 @@
 
 #include "connectors.h"
 #include "plugincore.h"
-#include "sdk/singlecomponenteffect.h"
+#include "singlecomponenteffect.h"
 #include "vst3queues.h"
 
 #include "pluginterfaces/vst/ivstmidicontrollers.h"
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Steinberg::Vst::Tessel
@@ -79,13 +80,18 @@ protected:
     tresult getProcessorState(IBStream* state) override;
 
 private:
-    // The component state read in full before any of it is applied.
+    // The component state read in full, each value clamped into its parameter's range, before any of it
+    // is applied: a short or corrupt stream changes nothing.
     struct ComponentState
     {
-        std::vector<double> values;
+        std::vector<std::pair<PluginParameter*, double>> values;
         bool bypassed = false;
     };
 
+    // The kernel, its connectors and queues, and the descriptor's settings; false when memory runs out.
+    bool createKernel();
+    // One host parameter per kernel parameter, in registration order, then Bypass.
+    void exportParameters();
     void addHostParameter(const PluginParameter& parameter);
     void addUnitsAndPrograms();
     tresult applyProgram(ParamValue value);
@@ -97,6 +103,11 @@ private:
     void resetKernel() noexcept;
 
     void applyParameterChanges(IParameterChanges* changes, int32 numSamples) noexcept;
+    // The main buffers, channel counts and frame count; false when the host passed no audio.
+    bool describeMainBusses(const ProcessData& data, BlockInfo& block) noexcept;
+    // The side chain, when its bus is active and the host passed its buffers.
+    void describeSideChain(const ProcessData& data, BlockInfo& block) noexcept;
+    HostTimeInfo hostTimeOf(const ProcessContext* context) const noexcept;
     void copyBypassed(const ProcessData& data, uint32_t numInputChannels,
                       uint32_t numOutputChannels) noexcept;
     void reportMeters(IParameterChanges* outputChanges) noexcept;
