@@ -10,7 +10,7 @@ packages=(
     libpugixml-dev libstb-dev libsndfile1-dev fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
-    clang-format valgrind
+    clang-format valgrind python3
 )
 
 missing=()
