@@ -1,7 +1,10 @@
 // vst3host: loads a VST 3 bundle the way a host does and inspects, renders or benchmarks it.
 #include "vst3host/audiofile.h"
+#include "vst3host/editorwindow.h"
 #include "vst3host/error.h"
+#include "vst3host/liveaudio.h"
 #include "vst3host/module.h"
+#include "vst3host/paramvalue.h"
 #include "vst3host/plugin.h"
 #include "vst3host/render.h"
 
@@ -32,10 +35,14 @@ constexpr const char* kUsage =
     "                  [--block N] [--state-in F] [--state-out F] [--plot PNG]\n"
     "  vst3host bench BUNDLE [--seconds S]\n"
     "  vst3host synth OUT [--rate HZ]\n"
+    "  vst3host editor BUNDLE [--screenshot PNG] [--seconds S] [--set NAME=VALUE]... [--in IN]\n"
     "\n"
     "--set takes a parameter id or title and a plain value (Threshold=-24), a list entry (Processor=LIMIT) "
     "or a\n"
-    "normalised value with the prefix norm: (Threshold=norm:0.6). Output files are 32-bit float WAV.\n";
+    "normalised value with the prefix norm: (Threshold=norm:0.6). Output files are 32-bit float WAV.\n"
+    "editor opens the plug-in's editor in a window on the X display (DISPLAY) until it is closed, or for S\n"
+    "seconds; with --in the file loops through the plug-in meanwhile; --screenshot writes what the window\n"
+    "shows after S seconds (default 1) and closes it.\n";
 
 // Options of the form --name value (repeatable ones collect every value) after the positional arguments.
 struct Arguments
@@ -267,6 +274,50 @@ int synth(const Arguments& args)
     return 0;
 }
 
+int editor(const Arguments& args)
+{
+    if (args.positional.size() != 1)
+        throw HostError(kUsage);
+    constexpr int32 kBlockFrames = 512;
+    const auto screenshot = args.get("screenshot");
+    const auto seconds = args.get("seconds");
+    const double runSeconds =
+        seconds ? parseNumberOption<double>("seconds", *seconds) : (screenshot ? 1.0 : 0.0);
+
+    Module module(args.positional[0]);
+    Plugin plugin(module);
+    if (const auto it = args.options.find("set"); it != args.options.end())
+        for (const auto& text : it->second)
+        {
+            const ResolvedAssignment change = resolveAssignment(plugin, parseAssignment(text));
+            plugin.controller().setParamNormalized(change.id, change.normalized);
+        }
+
+    std::unique_ptr<LiveAudio> audio;
+    if (const auto in = args.get("in"))
+    {
+        AudioData input = readAudioFile(*in);
+        plugin.prepare(input.sampleRateHz, kBlockFrames);
+        audio = std::make_unique<LiveAudio>(plugin, std::move(input), kBlockFrames, true);
+    }
+
+    EditorWindow window(plugin,
+                        "vst3host - " + std::filesystem::path(args.positional[0]).filename().string());
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(runSeconds);
+    constexpr std::chrono::milliseconds kSlice(20);
+    // Until the user closes the window, or the time asked for has passed.
+    while (window.run(kSlice) && (runSeconds <= 0.0 || std::chrono::steady_clock::now() < end))
+        if (audio)
+            audio->forwardOutputChanges();
+    if (screenshot && !window.isClosed())
+    {
+        window.screenshot(*screenshot);
+        std::printf("Wrote %s (%d x %d)\n", screenshot->c_str(), window.windowSize().right,
+                    window.windowSize().bottom);
+    }
+    return 0;
+}
+
 // Cairo and fontconfig keep font caches for the life of the process; releasing them at exit keeps the leak
 // checker of sanitizer builds quiet about them.
 struct FontCacheRelease
@@ -303,6 +354,8 @@ int main(int argc, char** argv)
             return bench(args);
         if (command == "synth")
             return synth(args);
+        if (command == "editor")
+            return editor(args);
         std::cerr << kUsage;
         return 2;
     }
