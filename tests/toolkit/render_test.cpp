@@ -298,8 +298,6 @@ TEST_F(RenderTest, SegmentButtonFillsTheSelectedSegmentWithTheHighlightedGradien
     EXPECT_TRUE(pixelIs(pixel(58, 5), CColor(100, 100, 100)));
 }
 
-const auto* const fontCacheRelease = ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
-
 TEST(Bitmap, UndecodableBytesGiveNoBitmap)
 {
     const std::uint8_t notPng[] = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0};

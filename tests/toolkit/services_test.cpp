@@ -1,7 +1,11 @@
-// Timers (hand-driven and on a frame's run loop), the file selector's runner and the file stream.
+// The platform seam (what the toolkit does with and without a platform factory), timers (hand-driven and
+// on a frame's run loop), the file selector and the file stream.
 #include "toolkit_test_support.h"
 
-#include "platform/offscreen/offscreentimers.h"
+#include "cairoplatformfactory.h"
+#include "offscreenplatform.h"
+#include "offscreentimers.h"
+#include "tinypng.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -72,6 +76,35 @@ TEST(Timer, DestroyingARunningTimerUnregistersIt)
     EXPECT_EQ(Offscreen::runningTimerCount(), 0u);
 }
 
+// A platform that keeps resources of its own, as a Windows module does.
+class ResourcePlatform final : public CairoPlatformFactory
+{
+public:
+    std::span<const std::uint8_t> findResource(const std::string& name) const noexcept override
+    {
+        if (name == "shared.png" || name == "platform.png")
+            return kTinyPNG;
+        return {};
+    }
+};
+
+TEST(PlatformFactory, NamesTheRegistryLacksAreLookedUpByThePlatform)
+{
+    auto previous = setPlatformFactory(std::make_unique<ResourcePlatform>());
+    Offscreen::install(); // keeps the factory installed before it
+    const std::uint8_t registered[] = {1, 2, 3};
+    registerResource("Shared.png", registered);
+
+    EXPECT_EQ(findResource("shared.png").data(), registered) << "the registry answers first";
+    EXPECT_EQ(findResource("platform.png").data(), kTinyPNG);
+    EXPECT_TRUE(findResource("neither.png").empty());
+    auto bitmap = makeOwned<CBitmap>(CResourceDescription("platform.png"));
+    EXPECT_EQ(bitmap->getSize(), CPoint(2, 1));
+
+    unregisterResource("Shared.png");
+    setPlatformFactory(std::move(previous));
+}
+
 class FakeRunLoop : public IPlatformRunLoop
 {
 public:
@@ -116,22 +149,35 @@ TEST(Timer, RunsOnTheRunLoopOfAnOpenFrameWhileItIsOpen)
     EXPECT_EQ(Offscreen::runningTimerCount(), 1u);
 }
 
+// Installs a platform factory whose file dialog records the request and gives `answer`; puts the
+// previous factory back afterwards.
 class FileSelectorTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { setFileSelectorRunner(std::move(previous)); }
-    FileSelectorRunner previous = setFileSelectorRunner({});
+    class DialogFactory final : public CairoPlatformFactory
+    {
+    public:
+        explicit DialogFactory(FileSelectorTest& owner) : test(owner) {}
+        std::optional<std::string> runFileSelector(const FileSelectorRequest& request) const override
+        {
+            test.seen = request;
+            return test.answer;
+        }
+
+    private:
+        FileSelectorTest& test;
+    };
+
+    void TearDown() override { setPlatformFactory(std::move(previous)); }
+
+    std::optional<std::string> answer;
+    FileSelectorRequest seen;
+    std::unique_ptr<IPlatformFactory> previous = setPlatformFactory(std::make_unique<DialogFactory>(*this));
 };
 
-TEST_F(FileSelectorTest, RunsTheInstalledRunnerWithTheRequestAndAnswersItsChoice)
+TEST_F(FileSelectorTest, RunsThePlatformDialogWithTheRequestAndAnswersItsChoice)
 {
-    FileSelectorRequest seen;
-    setFileSelectorRunner(
-        [&](const FileSelectorRequest& request) -> std::optional<std::string>
-        {
-            seen = request;
-            return "/tmp/Preset_X.txt";
-        });
+    answer = "/tmp/Preset_X.txt";
     SharedPointer<CNewFileSelector> selector =
         owned(CNewFileSelector::create(nullptr, CNewFileSelector::kSelectSaveFile));
     selector->setTitle("Save Preset File");
@@ -145,14 +191,14 @@ TEST_F(FileSelectorTest, RunsTheInstalledRunnerWithTheRequestAndAnswersItsChoice
     EXPECT_EQ(selector->getSelectedFile(1), nullptr);
 }
 
-TEST_F(FileSelectorTest, CancelAnEmptyChoiceOrNoRunnerSelectNothing)
+TEST_F(FileSelectorTest, CancelAnEmptyChoiceOrNoPlatformFactorySelectNothing)
 {
     SharedPointer<CNewFileSelector> selector = owned(CNewFileSelector::create());
     EXPECT_FALSE(selector->runModal());
-    setFileSelectorRunner([](const FileSelectorRequest&) -> std::optional<std::string>
-                          { return std::nullopt; });
+    answer = "";
     EXPECT_FALSE(selector->runModal());
-    setFileSelectorRunner([](const FileSelectorRequest&) -> std::optional<std::string> { return ""; });
+    answer = "/tmp/chosen";
+    setPlatformFactory(nullptr);
     EXPECT_FALSE(selector->runModal());
     EXPECT_EQ(selector->getNumSelectedFiles(), 0u);
 }

@@ -1,9 +1,9 @@
-// An offscreen frame with helpers to send synthetic mouse and key events and read pixels back.
+// An offscreen frame with helpers to send synthetic mouse and key events and read pixels back. The test
+// program installs the offscreen platform before the first test (toolkit_test_support.cpp).
 #pragma once
 
-#include "lib/vstgui.h"
-#include "platform/cairo/cairoexit.h"
-#include "platform/offscreen/offscreenframe.h"
+#include "offscreenframe.h"
+#include "vstgui.h"
 
 #include <gtest/gtest.h>
 
@@ -94,13 +94,6 @@ protected:
 
     TestEditor editor;
     SharedPointer<CFrame> frame;
-};
-
-// Releases the font caches after the last test so that the leak checker sees a clean heap.
-class FontCacheRelease : public ::testing::Environment
-{
-public:
-    void TearDown() override { releaseFontCachesAtExit(); }
 };
 
 } // namespace VSTGUI::Test

@@ -2,22 +2,33 @@
 
 #include "cdrawcontext.h"
 #include "cresource.h"
+#include "platform/iplatformfactory.h"
 
 namespace VSTGUI
 {
+namespace
+{
+
+SharedPointer<IPlatformBitmap> decodePNG(const std::uint8_t* data, std::size_t size)
+{
+    const auto* factory = getPlatformFactory();
+    return factory ? factory->createBitmapFromPNG(data, size) : nullptr;
+}
+
+} // namespace
 
 CBitmap::CBitmap(const CResourceDescription& description) : resourceName(description.getName())
 {
     const auto bytes = findResource(resourceName);
     if (!bytes.empty())
-        platformBitmap = createPlatformBitmapFromPNG(bytes.data(), bytes.size());
+        platformBitmap = decodePNG(bytes.data(), bytes.size());
 }
 
 CBitmap::CBitmap(SharedPointer<IPlatformBitmap> bitmap) : platformBitmap(std::move(bitmap)) {}
 
 SharedPointer<CBitmap> CBitmap::fromPNG(const std::uint8_t* data, std::size_t size)
 {
-    auto decoded = createPlatformBitmapFromPNG(data, size);
+    auto decoded = decodePNG(data, size);
     if (!decoded)
         return {};
     return makeOwned<CBitmap>(std::move(decoded));

@@ -1,5 +1,6 @@
-// An image decoded from PNG bytes: from base64 text in a UI description, or from an embedded
-// resource looked up by name (cresource.h).
+// An image decoded from PNG bytes by the platform factory (platform/iplatformfactory.h): from base64
+// text in a UI description, or from an embedded resource looked up by name (cresource.h). Without a
+// platform factory every bitmap stays empty.
 #pragma once
 
 #include "cpoint.h"

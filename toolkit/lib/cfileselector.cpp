@@ -1,5 +1,7 @@
 #include "cfileselector.h"
 
+#include "platform/iplatformfactory.h"
+
 namespace VSTGUI
 {
 
@@ -27,10 +29,10 @@ CNewFileSelector* CNewFileSelector::create(CFrame*, Style style)
 bool CNewFileSelector::runModal()
 {
     selected.clear();
-    const auto& runner = getFileSelectorRunner();
-    if (!runner)
+    const auto* factory = getPlatformFactory();
+    if (!factory)
         return false;
-    auto chosen = runner(request);
+    auto chosen = factory->runFileSelector(request);
     if (!chosen || chosen->empty())
         return false;
     selected.push_back(std::move(*chosen));

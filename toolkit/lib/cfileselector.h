@@ -1,6 +1,6 @@
-// A file dialog. runModal blocks the GUI thread until the user answers, through the installed
-// FileSelectorRunner (platform/iplatformfileselector.h): zenity or kdialog on Linux, an injected
-// answer in tests. Without a runner the dialog counts as cancelled.
+// A file dialog. runModal blocks the GUI thread until the user answers, through the platform
+// factory's runFileSelector (platform/iplatformfactory.h): zenity or kdialog on X11, an injected
+// answer in tests. Without a platform factory the dialog counts as cancelled.
 #pragma once
 
 #include "platform/iplatformfileselector.h"

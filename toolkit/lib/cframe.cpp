@@ -1,6 +1,6 @@
 #include "cframe.h"
 
-#include "platform/platformfactory.h"
+#include "platform/iplatformfactory.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "cresource.h"
 
+#include "platform/iplatformfactory.h"
+
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -38,8 +40,10 @@ std::span<const std::uint8_t> findResource(const std::string& name) noexcept
 {
     try
     {
-        const auto it = resources().find(lowerCase(name));
-        return it == resources().end() ? std::span<const std::uint8_t>{} : it->second;
+        if (const auto it = resources().find(lowerCase(name)); it != resources().end())
+            return it->second;
+        const auto* factory = getPlatformFactory();
+        return factory ? factory->findResource(name) : std::span<const std::uint8_t>{};
     }
     catch (...)
     {

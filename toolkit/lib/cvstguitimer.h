@@ -1,5 +1,6 @@
 // A periodic timer on the GUI thread. Each tick calls the target's notify(timer, kMsgTimer) (or
-// the callback). Served by the current run loop, or by the hand-driven offscreen clock when none.
+// the callback). Served by the current run loop, or by the platform factory's timer when none
+// (platform/iplatformtimer.h); with neither, start() fails.
 #pragma once
 
 #include "platform/iplatformtimer.h"

@@ -3,9 +3,10 @@
 // Builds a template of a UI description on the offscreen platform, sets the value of every control
 // with a numeric tag, draws at the zoom factor and writes a PNG. --entries fills the option menus of
 // a tag with entries (an editor fills them from its parameters).
-#include "lib/vstgui.h"
-#include "platform/cairo/cairoexit.h"
-#include "platform/offscreen/offscreenframe.h"
+#include "cairoexit.h"
+#include "offscreenframe.h"
+#include "offscreenplatform.h"
+#include "vstgui.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -146,6 +147,7 @@ int render(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    Offscreen::install();
     const int result = render(argc, argv);
     releaseFontCachesAtExit();
     return result;

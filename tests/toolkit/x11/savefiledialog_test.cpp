@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "lib/platform/iplatformfileselector.h"
+#include "cairoplatformfactory.h"
 #include "savefiledialog.h"
-#include "x11frame.h"
+#include "x11platform.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -97,28 +97,36 @@ TEST_F(FakeDialogPath, CancelEmptyAnswerOrNoProgramGiveNoPath)
     EXPECT_EQ(runSaveFileDialog({"t", "n"}), std::nullopt) << "cancelled";
 }
 
-TEST_F(FakeDialogPath, ThePlatformRunsSaveDialogsAndKeepsARunnerAlreadyInstalled)
+class InjectedPathFactory final : public CairoPlatformFactory
+{
+public:
+    std::optional<std::string> runFileSelector(const FileSelectorRequest&) const override
+    {
+        return "/injected";
+    }
+};
+
+TEST_F(FakeDialogPath, ThePlatformRunsSaveDialogsAndKeepsAFactoryAlreadyInstalled)
 {
     addProgram("zenity", "/tmp/saved.txt\n", 0);
-    setFileSelectorRunner({});
+    auto previous = setPlatformFactory(nullptr);
     registerPlatform();
-    const auto& runner = getFileSelectorRunner();
-    ASSERT_TRUE(runner);
+    const auto* factory = getPlatformFactory();
+    ASSERT_NE(factory, nullptr);
     FileSelectorRequest request;
     request.style = FileSelectorRequest::Style::kSelectSaveFile;
     request.title = "Save Preset File";
     request.defaultSaveName = "preset.txt";
-    EXPECT_EQ(runner(request), "/tmp/saved.txt");
+    EXPECT_EQ(factory->runFileSelector(request), "/tmp/saved.txt");
     EXPECT_EQ(argsOf("zenity"), "--file-selection\n--save\n--confirm-overwrite\n--title=Save Preset File\n"
                                 "--filename=preset.txt\n");
     request.style = FileSelectorRequest::Style::kSelectFile;
-    EXPECT_EQ(runner(request), std::nullopt) << "only save dialogs are shown";
+    EXPECT_EQ(factory->runFileSelector(request), std::nullopt) << "only save dialogs are shown";
 
-    setFileSelectorRunner([](const FileSelectorRequest&) -> std::optional<std::string>
-                          { return "/injected"; });
+    setPlatformFactory(std::make_unique<InjectedPathFactory>());
     registerPlatform();
-    EXPECT_EQ(getFileSelectorRunner()(request), "/injected");
-    setFileSelectorRunner({});
+    EXPECT_EQ(getPlatformFactory()->runFileSelector(request), "/injected");
+    setPlatformFactory(std::move(previous));
 }
 
 } // namespace

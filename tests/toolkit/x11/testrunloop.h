@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/platform/iplatformrunloop.h"
+#include "platform/iplatformrunloop.h"
 
 #include <chrono>
 #include <functional>

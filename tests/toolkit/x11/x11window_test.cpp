@@ -3,14 +3,15 @@
 // GoogleTest comes before the X11 headers, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
-#include "lib/cframe.h"
-#include "lib/controls/cbuttons.h"
-#include "lib/controls/ctextedit.h"
-#include "platform/cairo/cairoexit.h"
+#include "cairoexit.h"
+#include "cframe.h"
+#include "controls/cbuttons.h"
+#include "controls/ctextedit.h"
 #include "subprocess.h"
 #include "testrunloop.h"
 #include "x11frame.h"
 #include "x11handles.h"
+#include "x11platform.h"
 #include "xembed.h"
 #include "xvfbserver.h"
 

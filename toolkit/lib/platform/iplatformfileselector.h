@@ -1,12 +1,11 @@
-// The platform side of CNewFileSelector: shows a file dialog and answers the chosen path.
+// What CNewFileSelector asks the platform for: the kind of dialog and its texts.
 //
-// Threads: run on the GUI thread and blocks it until the user answers (a modal dialog).
-// The Linux runner (zenity or kdialog, when present) is installed by the X11 platform; tests
-// install their own runner to inject the chosen path. Without a runner every dialog is cancelled.
+// Threads: the platform factory's runFileSelector (iplatformfactory.h) runs on the GUI thread and
+// blocks it until the user answers (a modal dialog). The X11 platform shows zenity or kdialog when
+// present; tests install a factory of their own to inject the chosen path. Without a platform factory
+// every dialog is cancelled.
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 
 namespace VSTGUI
@@ -25,12 +24,5 @@ struct FileSelectorRequest
     std::string defaultSaveName;
     std::string initialDirectory;
 };
-
-// Answers the chosen path, or nothing when the user cancelled.
-using FileSelectorRunner = std::function<std::optional<std::string>(const FileSelectorRequest&)>;
-
-// Installs the runner and answers the previous one.
-FileSelectorRunner setFileSelectorRunner(FileSelectorRunner runner);
-const FileSelectorRunner& getFileSelectorRunner() noexcept;
 
 } // namespace VSTGUI

@@ -9,7 +9,7 @@
 // transform. CFrame maps them to view coordinates with the inverse of its transform.
 //
 // Life time: CFrame::open creates the platform frame through the factory registered for the platform
-// type name (platformfactory.h) and owns it; CFrame::close (or the frame's destruction) deletes it.
+// type name (iplatformfactory.h) and owns it; CFrame::close (or the frame's destruction) deletes it.
 // After deletion the platform must not call the callback again.
 #pragma once
 

@@ -42,7 +42,7 @@ public:
 };
 
 // The run loop toolkit timers use: the one of the most recently opened frame that is still open, or
-// null (then timers are driven by hand, offscreen/offscreentimers.h). Set by CFrame::open.
+// null (then timers run on the platform factory's timers, iplatformtimer.h). Set by CFrame::open.
 IPlatformRunLoop* getCurrentRunLoop() noexcept;
 // Called by CFrame: `owner` opened with `runLoop` (ignored when null), or closed.
 void addFrameRunLoop(const void* owner, IPlatformRunLoop* runLoop);

@@ -2,7 +2,8 @@
 //
 // Threads: created, started and stopped on the GUI thread; fire() is called on the GUI thread.
 // A started timer registers with the current run loop (iplatformrunloop.h) when there is one, and
-// otherwise with the hand-driven offscreen timer queue (offscreen/offscreentimers.h).
+// otherwise runs on a timer of the platform factory (iplatformfactory.h; the offscreen platform's
+// is driven by hand). Without either it does not start.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ public:
     virtual bool stop() = 0;
 };
 
+// The toolkit's timer: serves `callback` as described above.
 std::unique_ptr<IPlatformTimer> createPlatformTimer(IPlatformTimerCallback* callback);
 
 } // namespace VSTGUI

@@ -1,4 +1,4 @@
-#include "../../platform/offscreen/offscreentimers.h"
+#include "iplatformfactory.h"
 #include "iplatformrunloop.h"
 #include "iplatformtimer.h"
 
@@ -7,15 +7,12 @@ namespace VSTGUI
 namespace
 {
 
-// Serves the timer from the run loop that is current when it starts, and from the hand-driven
-// clock when there is none.
+// Serves the timer from the run loop that is current when it starts, and from the platform factory's
+// timer when there is none.
 class PlatformTimer final : public IPlatformTimer, private IPlatformRunLoop::ITimerHandler
 {
 public:
-    explicit PlatformTimer(IPlatformTimerCallback* cb)
-        : callback(cb), manual(Offscreen::createManualTimer(cb))
-    {
-    }
+    explicit PlatformTimer(IPlatformTimerCallback* cb) : callback(cb) {}
     ~PlatformTimer() noexcept override { stop(); }
 
     bool start(std::uint32_t periodMs) override
@@ -32,7 +29,12 @@ public:
             }
             return false;
         }
-        return manual->start(periodMs);
+        if (!platformTimer)
+        {
+            if (const auto* factory = getPlatformFactory())
+                platformTimer = factory->createTimer(callback);
+        }
+        return platformTimer && platformTimer->start(periodMs);
     }
     bool stop() override
     {
@@ -41,14 +43,14 @@ public:
             runLoop->unregisterTimer(this);
             runLoop = nullptr;
         }
-        return manual->stop();
+        return !platformTimer || platformTimer->stop();
     }
 
 private:
     void onTimer() override { callback->fire(); }
 
     IPlatformTimerCallback* callback;
-    std::unique_ptr<IPlatformTimer> manual;
+    std::unique_ptr<IPlatformTimer> platformTimer;
     SharedPointer<IPlatformRunLoop> runLoop;
 };
 

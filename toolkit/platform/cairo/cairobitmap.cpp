@@ -32,7 +32,7 @@ CPoint CairoBitmap::getSize() const noexcept
             static_cast<CCoord>(cairo_image_surface_get_height(surface.get()))};
 }
 
-SharedPointer<IPlatformBitmap> createPlatformBitmapFromPNG(const std::uint8_t* data, std::size_t size)
+SharedPointer<CairoBitmap> CairoBitmap::decodePNG(const std::uint8_t* data, std::size_t size)
 {
     static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (!data || size < sizeof(kPngSignature) || std::memcmp(data, kPngSignature, sizeof(kPngSignature)) != 0)

@@ -1,8 +1,11 @@
 // A bitmap decoded into a cairo image surface (premultiplied ARGB32).
 #pragma once
 
-#include "../../lib/platform/iplatformbitmap.h"
 #include "cairohandles.h"
+#include "platform/iplatformbitmap.h"
+
+#include <cstddef>
+#include <cstdint>
 
 namespace VSTGUI
 {
@@ -11,6 +14,9 @@ class CairoBitmap final : public IPlatformBitmap
 {
 public:
     explicit CairoBitmap(Cairo::Surface imageSurface) noexcept : surface(std::move(imageSurface)) {}
+
+    // Decodes a complete PNG file; null when the bytes are not a PNG cairo can read.
+    static SharedPointer<CairoBitmap> decodePNG(const std::uint8_t* data, std::size_t size);
 
     CPoint getSize() const noexcept override;
     cairo_surface_t* getSurface() const noexcept { return surface.get(); }

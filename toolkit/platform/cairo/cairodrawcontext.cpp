@@ -1,7 +1,7 @@
 #include "cairodrawcontext.h"
 
-#include "../../lib/cbitmap.h"
 #include "cairobitmap.h"
+#include "cbitmap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // surface the context may draw on (normally 0, 0, width, height).
 #pragma once
 
-#include "../../lib/cdrawcontext.h"
 #include "cairohandles.h"
+#include "cdrawcontext.h"
 
 namespace VSTGUI
 {

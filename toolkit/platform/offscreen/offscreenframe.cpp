@@ -1,8 +1,7 @@
 #include "offscreenframe.h"
 
-#include "../../lib/cframe.h"
-#include "../../lib/platform/platformfactory.h"
-#include "../cairo/cairodrawcontext.h"
+#include "cairodrawcontext.h"
+#include "cframe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,12 +100,6 @@ void renderFrame(CFrame* frame)
         return;
     frame->invalid();
     frame->idle();
-}
-
-std::unique_ptr<IPlatformFrame> createOffscreenFrame(IPlatformFrameCallback* frame, const CRect& size, void*,
-                                                     IPlatformFrameConfig*)
-{
-    return std::make_unique<OffscreenFrame>(frame, size);
 }
 
 } // namespace VSTGUI::Offscreen

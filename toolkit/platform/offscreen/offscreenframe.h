@@ -1,13 +1,13 @@
-// The offscreen platform: a frame that draws into a cairo image of its size, for tests and for
-// rendering a UI description to PNG. Events are sent by calling the frame's IPlatformFrameCallback
-// operations directly (CFrame::platformOnMouseDown and so on). GUI thread only.
+// The offscreen platform's frame: it draws into a cairo image of its size, for tests and for
+// rendering a UI description to PNG. Offscreen::install() (offscreenplatform.h) registers it under
+// "Offscreen". Events are sent by calling the frame's IPlatformFrameCallback operations directly
+// (CFrame::platformOnMouseDown and so on). GUI thread only.
 #pragma once
 
-#include "../../lib/ccolor.h"
-#include "../../lib/platform/iplatformframe.h"
-#include "../cairo/cairohandles.h"
+#include "cairohandles.h"
+#include "ccolor.h"
+#include "platform/iplatformframe.h"
 
-#include <memory>
 #include <string>
 
 namespace VSTGUI
@@ -53,8 +53,5 @@ private:
 OffscreenFrame* getOffscreenFrame(const CFrame* frame) noexcept;
 // Redraws the whole frame into its image now.
 void renderFrame(CFrame* frame);
-// The factory registered under kPlatformTypeNameOffscreen; `parent` and `config` are not used.
-std::unique_ptr<IPlatformFrame> createOffscreenFrame(IPlatformFrameCallback* frame, const CRect& size,
-                                                     void* parent, IPlatformFrameConfig* config);
 
 } // namespace VSTGUI::Offscreen

@@ -1,8 +1,10 @@
-// Hand-driven time for toolkit timers started while no run loop is current (tests, tools).
-// GUI thread only.
+// Hand-driven time: the offscreen platform factory's timers, which toolkit timers use while no run
+// loop is current (tests, tools). GUI thread only.
 #pragma once
 
-#include "../../lib/platform/iplatformtimer.h"
+#include "platform/iplatformtimer.h"
+
+#include <memory>
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,6 @@
 #include "x11frame.h"
 
-#include "lib/platform/iplatformfileselector.h"
-#include "lib/platform/platformfactory.h"
-#include "platform/cairo/cairodrawcontext.h"
-#include "savefiledialog.h"
+#include "cairodrawcontext.h"
 #include "x11errortrap.h"
 #include "x11handles.h"
 #include "x11keys.h"
@@ -461,27 +458,6 @@ std::unique_ptr<IPlatformFrame> createFrame(IPlatformFrameCallback* callback, co
     if (!frame->open(parent))
         return nullptr;
     return frame;
-}
-
-void registerPlatform()
-{
-    registerPlatformFrameFactory(
-        kPlatformTypeNameX11,
-        [](IPlatformFrameCallback* callback, const CRect& size, void* parent,
-           IPlatformFrameConfig* config) -> std::unique_ptr<IPlatformFrame>
-        {
-            const auto* frameConfig = dynamic_cast<FrameConfig*>(config);
-            return createFrame(callback, size, static_cast<Window>(reinterpret_cast<std::uintptr_t>(parent)),
-                               frameConfig != nullptr ? frameConfig->runLoop.get() : nullptr);
-        });
-    if (!getFileSelectorRunner())
-        setFileSelectorRunner(
-            [](const FileSelectorRequest& request) -> std::optional<std::string>
-            {
-                if (request.style != FileSelectorRequest::Style::kSelectSaveFile)
-                    return std::nullopt;
-                return runSaveFileDialog({request.title, request.defaultSaveName});
-            });
 }
 
 } // namespace VSTGUI::X11

@@ -6,18 +6,13 @@
 // frame dispatches the X events to its IPlatformFrameCallback from that handler.
 #pragma once
 
-#include "lib/platform/iplatformframe.h"
+#include "platform/iplatformframe.h"
 
 #include <X11/Xlib.h>
 #include <memory>
 
 namespace VSTGUI::X11
 {
-
-// Registers the "X11EmbedWindowID" frame factory and, unless one is already installed, the file selector
-// runner that shows zenity or kdialog. Call on the GUI thread before the first CFrame::open on X11;
-// repeated calls are harmless.
-void registerPlatform();
 
 // Opens its own connection to the display named by DISPLAY and creates a mapped child window of `size`
 // inside `parent`. Null when there is no display, `parent` is not a window, or `runLoop` is null.

@@ -1,7 +1,7 @@
 // Translation of X11 key and pointer state into the toolkit's key codes and button/modifier flags.
 #pragma once
 
-#include "lib/events.h"
+#include "events.h"
 
 #include <X11/X.h>
 #include <optional>

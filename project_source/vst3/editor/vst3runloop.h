@@ -1,20 +1,21 @@
 // The host's Steinberg::Linux::IRunLoop as the toolkit's IPlatformRunLoop. The VST 3 editor makes one from
-// the run loop its IPlugFrame offers and passes it to CFrame::open in FrameConfig::runLoop.
+// the run loop its IPlugFrame offers and passes it to CFrame::open in FrameConfig::runLoop, so that the
+// toolkit's X11 frame and timers run on the host's loop while the toolkit itself includes no VST 3 header.
 //
 // Threads: GUI thread only, like the host's run loop.
 #pragma once
 
-#include "lib/platform/iplatformrunloop.h"
+#include "platform/iplatformrunloop.h"
 
 #include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/gui/iplugview.h>
 
 #include <vector>
 
-namespace VSTGUI::X11
+namespace Steinberg::Vst::Tessel
 {
 
-class VST3RunLoop final : public IPlatformRunLoop
+class VST3RunLoop final : public VSTGUI::IPlatformRunLoop
 {
 public:
     // Holds a reference to the host's run loop for as long as this object lives.
@@ -36,4 +37,4 @@ private:
     std::vector<Steinberg::IPtr<HostTimerHandler>> timerHandlers;
 };
 
-} // namespace VSTGUI::X11
+} // namespace Steinberg::Vst::Tessel

@@ -1,7 +1,5 @@
-#include "../../platform/offscreen/offscreenframe.h"
-#include "iplatformfileselector.h"
+#include "iplatformfactory.h"
 #include "iplatformrunloop.h"
-#include "platformfactory.h"
 
 #include <map>
 #include <utility>
@@ -12,10 +10,15 @@ namespace VSTGUI
 namespace
 {
 
+std::unique_ptr<IPlatformFactory>& platformFactory() noexcept
+{
+    static std::unique_ptr<IPlatformFactory> factory;
+    return factory;
+}
+
 std::map<std::string, PlatformFrameFactory>& frameFactories()
 {
-    static std::map<std::string, PlatformFrameFactory> table{
-        {kPlatformTypeNameOffscreen, Offscreen::createOffscreenFrame}};
+    static std::map<std::string, PlatformFrameFactory> table;
     return table;
 }
 
@@ -31,13 +34,17 @@ std::vector<FrameRunLoop>& frameRunLoops()
     return list;
 }
 
-FileSelectorRunner& fileSelectorRunner()
+} // namespace
+
+std::unique_ptr<IPlatformFactory> setPlatformFactory(std::unique_ptr<IPlatformFactory> factory) noexcept
 {
-    static FileSelectorRunner runner;
-    return runner;
+    return std::exchange(platformFactory(), std::move(factory));
 }
 
-} // namespace
+const IPlatformFactory* getPlatformFactory() noexcept
+{
+    return platformFactory().get();
+}
 
 const char* platformTypeName(PlatformType type) noexcept
 {
@@ -90,16 +97,6 @@ void removeFrameRunLoop(const void* owner) noexcept
 {
     auto& list = frameRunLoops();
     std::erase_if(list, [owner](const FrameRunLoop& entry) { return entry.owner == owner; });
-}
-
-FileSelectorRunner setFileSelectorRunner(FileSelectorRunner runner)
-{
-    return std::exchange(fileSelectorRunner(), std::move(runner));
-}
-
-const FileSelectorRunner& getFileSelectorRunner() noexcept
-{
-    return fileSelectorRunner();
 }
 
 } // namespace VSTGUI

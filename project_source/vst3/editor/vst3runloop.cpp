@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-namespace VSTGUI::X11
+namespace Steinberg::Vst::Tessel
 {
 
 namespace
@@ -161,4 +161,4 @@ bool VST3RunLoop::unregisterTimer(ITimerHandler* handler)
                          [this](HostTimerHandler* wrapper) { return host->unregisterTimer(wrapper); });
 }
 
-} // namespace VSTGUI::X11
+} // namespace Steinberg::Vst::Tessel

@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace VSTGUI::X11
+namespace Steinberg::Vst::Tessel
 {
 namespace
 {
@@ -60,7 +60,8 @@ public:
 
 #pragma GCC diagnostic pop
 
-struct CountingHandler final : IPlatformRunLoop::IEventHandler, IPlatformRunLoop::ITimerHandler
+struct CountingHandler final : VSTGUI::IPlatformRunLoop::IEventHandler,
+                               VSTGUI::IPlatformRunLoop::ITimerHandler
 {
     void onEvent() override { ++events; }
     void onTimer() override { ++ticks; }
@@ -71,7 +72,7 @@ struct CountingHandler final : IPlatformRunLoop::IEventHandler, IPlatformRunLoop
 TEST(VST3RunLoop, HostCallsReachTheToolkitHandlersUntilUnregistered)
 {
     FakeHostRunLoop host;
-    auto loop = makeOwned<VST3RunLoop>(&host);
+    auto loop = VSTGUI::makeOwned<VST3RunLoop>(&host);
     CountingHandler handler;
 
     ASSERT_TRUE(loop->registerEventHandler(7, &handler));
@@ -114,7 +115,7 @@ TEST(VST3RunLoop, DestructionUnregistersEverythingAndReleasesTheHost)
     CountingHandler first;
     CountingHandler second;
     {
-        auto loop = makeOwned<VST3RunLoop>(&host);
+        auto loop = VSTGUI::makeOwned<VST3RunLoop>(&host);
         EXPECT_EQ(host.references, 2u);
         loop->registerEventHandler(3, &first);
         loop->registerTimer(10, &first);
@@ -129,15 +130,15 @@ TEST(VST3RunLoop, RefusalsAreReported)
 {
     FakeHostRunLoop host;
     host.refuse = true;
-    auto loop = makeOwned<VST3RunLoop>(&host);
+    auto loop = VSTGUI::makeOwned<VST3RunLoop>(&host);
     CountingHandler handler;
     EXPECT_FALSE(loop->registerEventHandler(3, &handler));
     EXPECT_FALSE(loop->registerTimer(10, &handler));
     EXPECT_FALSE(loop->registerTimer(10, nullptr));
 
-    auto noHost = makeOwned<VST3RunLoop>(nullptr);
+    auto noHost = VSTGUI::makeOwned<VST3RunLoop>(nullptr);
     EXPECT_FALSE(noHost->registerTimer(10, &handler));
 }
 
 } // namespace
-} // namespace VSTGUI::X11
+} // namespace Steinberg::Vst::Tessel
