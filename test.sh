@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs every test twice:
-# once in the Release build and once under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Installs what is missing, checks that no layer includes a higher one, builds with warnings as errors,
+# and runs every test twice: once in the Release build and once under AddressSanitizer +
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+
+# A lower layer never includes a higher one (kernel, compressor, shell, editor; toolkit library, platforms).
+./scripts/check-layers.py
 
 jobs=$(nproc)
 
