@@ -1,0 +1,62 @@
+// vornik-art images OUTDIR
+//     Draws every image of the editor into OUTDIR as an 8-bit RGBA PNG named as in the description.
+// vornik-art compose SOURCE.uidesc ARTDIR OUT.uidesc
+//     Writes the description with each bitmap's PNG from ARTDIR inlined as base64.
+#include "compose.h"
+#include "images.h"
+
+#include <iostream>
+#include <string>
+
+namespace
+{
+
+int usage()
+{
+    std::cerr << "usage: vornik-art images OUTDIR\n"
+                 "       vornik-art compose SOURCE.uidesc ARTDIR OUT.uidesc\n";
+    return 2;
+}
+
+int writeImages(const std::string& outDir)
+{
+    if (!art::loadFonts())
+    {
+        std::cerr << "vornik-art: the DejaVu fonts are missing from " << VORNIK_FONT_DIR << "\n";
+        art::releaseFonts();
+        return 1;
+    }
+    int result = 0;
+    for (const art::ImageSpec& spec : art::kImages)
+    {
+        art::Image image(spec.width, spec.height);
+        spec.draw(image);
+        const std::string path = outDir + "/" + spec.fileName;
+        if (!image.writePng(path))
+        {
+            std::cerr << "vornik-art: cannot write " << path << "\n";
+            result = 1;
+            break;
+        }
+    }
+    art::releaseFonts();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "images" && argc == 3)
+        return writeImages(argv[2]);
+    if (command == "compose" && argc == 5)
+    {
+        std::string error;
+        if (art::composeDescription(argv[2], argv[3], argv[4], error))
+            return 0;
+        std::cerr << "vornik-art: " << error << "\n";
+        return 1;
+    }
+    return usage();
+}
