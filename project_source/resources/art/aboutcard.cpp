@@ -15,12 +15,12 @@ using namespace geometry;
 using namespace palette;
 
 // The card lies across the pedal between the top band (the LED button) and the foot switch.
-constexpr Rect kCardSheet{22, 102, 697, 266};
+constexpr Rect kCardSheet{16, 101, 709, 268};
 constexpr double kPadding = 14;
-constexpr double kColumnGap = 16;
+constexpr double kColumnGap = 14;
 constexpr int kColumns = 4;
-constexpr double kBodySize = 10.4;
-constexpr double kLineHeight = 12.6;
+constexpr double kBodySize = 11;
+constexpr double kLineHeight = 13;
 
 struct Entry
 {
@@ -38,31 +38,27 @@ const std::vector<Section>& sections()
 {
     static const std::vector<Section> kSections{
         {"MAIN",
-         {{"Input", "detector gain, -18 to +18 dB. Drives the detector harder or softer; the output level is "
-                    "not touched."},
-          {"Threshold", "-60 to 0 dB, the level where the gain starts to change."},
-          {"Attack", "1 to 300 ms, how fast the detector follows a rise."},
+         {{"Input", "detector gain, -18 to +18 dB; the output level stays."},
+          {"Threshold", "-60 to 0 dB, where the gain starts to move."},
+          {"Attack", "1 to 300 ms, how fast it grabs."},
           {"Release", "20 to 5000 ms, how fast it lets go."},
-          {"Ratio", "1 to 20 for COMP and EXPAND; 1 leaves the level alone."},
+          {"Ratio", "1 to 20 for COMP and EXPAND."},
           {"Makeup", "0 to +20 dB of output gain."}}},
         {"FILTER",
-         {{"Sig Filter Off/On", "a band-pass filter on the detector path. It shapes what the detector "
-                                "hears, never the sound itself."},
-          {"Sig Filter Freq", "20 to 1000 Hz, the centre of the band."},
+         {{"Sig Filter Off/On", "band-pass on the detector path only; the sound is not filtered."},
+          {"Sig Filter Freq", "20 to 1000 Hz, centre of the band."},
           {"Sig Filter Q", "0.5 (wide) to 10 (narrow)."},
-          {"Comp Knee Width", "0 to 20 dB of soft knee around the threshold; 0 is a hard knee."}}},
+          {"Comp Knee Width", "0 to 20 dB of soft knee around the threshold."}}},
         {"OPTIONS",
-         {{"Time Constant", "Digital (99 %) or Analog (63.2 %) attack and release curves."},
-          {"Signal Source", "Internal: the input drives the detector. SideChain: the side-chain input does."},
-          {"Process Type", "COMP, LIMIT, EXPAND (downward) or GATE."},
-          {"Input Channel", "Left or Right: the channel processed, sent to both outputs."},
-          {"GUI Size", "the editor at 65 % to 150 %."}}},
+         {{"Time Constant", "Digital (99 %) or Analog (63.2 %) curves."},
+          {"Signal Source", "Internal (the input) or SideChain (the side-chain input) drives the detector."},
+          {"Process Type", "COMP, LIMIT, EXPAND or GATE."},
+          {"Input Channel", "Left or Right, sent to both outputs."},
+          {"GUI Size", "65 % to 150 %."}}},
         {"ON EVERY PAGE",
-         {{"Off/On and the foot switch", "switch the effect in (lamp lit) or out; out, the signal passes "
-                                         "untouched."},
-          {"Gain reduction meter", "how far the gain is turned down, in dB. 0 means no reduction; the needle "
-                                   "rests on the left when the effect is out."},
-          {"Main, Filter, Options, About", "the buttons under the pedal choose the page."}}},
+         {{"Off/On, foot switch", "effect in (lamp lit) or out (signal untouched)."},
+          {"Meter", "gain reduction in dB; 0 is none. It rests on the left while the effect is out."},
+          {"Main, Filter, Options, About", "the buttons below choose the page."}}},
     };
     return kSections;
 }
@@ -141,9 +137,8 @@ void drawAboutCard(cairo_t* cr)
     drawText(cr, "GUITAR COMPRESSOR BY OMBREL", inner.x + nameWidth + 12, inner.y + 14, Align::Left, 1.2);
     setColor(cr, kInk);
     const std::string intro =
-        "A compressor, limiter, downward expander and gate for guitar. An RMS detector listens to the input "
-        "or to the side-chain input, optionally through a band-pass filter, and the gain follows it with "
-        "threshold, ratio and a soft knee.";
+        "Compressor, limiter, downward expander and gate for guitar. An RMS detector hears the input or the "
+        "side-chain input, optionally through a band-pass filter; threshold, ratio and knee set the gain.";
     double y = flow(cr, wordsOf(intro, Font::Condensed), inner.x, inner.y + 33, inner.w);
 
     // The controls, page by page, in columns.

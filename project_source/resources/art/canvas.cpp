@@ -2,12 +2,14 @@
 
 #include <cairo-ft.h>
 #include <ft2build.h>
+#include <png.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace art
 {
@@ -22,8 +24,39 @@ Image::Image(int width, int height)
 
 bool Image::writePng(const std::string& path) const
 {
-    cairo_surface_flush(surface.get());
-    return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    // libpng rather than cairo's writer, which drops the alpha channel of an opaque image: every image
+    // is written as 8-bit RGBA.
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(widthPx) * static_cast<std::size_t>(heightPx) *
+                                   4);
+    const std::uint32_t* px = pixels();
+    const int stride = stridePixels();
+    for (int y = 0; y < heightPx; ++y)
+    {
+        for (int x = 0; x < widthPx; ++x)
+        {
+            const std::uint32_t p = px[y * stride + x];
+            const std::uint32_t a = p >> 24;
+            auto straight = [a](std::uint32_t c) {
+                return static_cast<std::uint8_t>(
+                    a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+            };
+            std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(widthPx) +
+                                       static_cast<std::size_t>(x)) *
+                                      4];
+            out[0] = straight((p >> 16) & 0xFF);
+            out[1] = straight((p >> 8) & 0xFF);
+            out[2] = straight(p & 0xFF);
+            out[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(widthPx);
+    image.height = static_cast<png_uint_32>(heightPx);
+    image.format = PNG_FORMAT_RGBA;
+    const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return written;
 }
 
 std::uint32_t* Image::pixels() const noexcept
