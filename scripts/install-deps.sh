@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     juce-modules-source-data
     libcairo2-dev libx11-dev libxcb1-dev libx11-xcb-dev libxcb-util-dev
-    libpugixml-dev libstb-dev libsndfile1-dev fonts-dejavu-core
+    libpugixml-dev libstb-dev libsndfile1-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libfreetype-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
     clang-format valgrind python3

@@ -347,8 +347,8 @@ void drawPedalSwitch(Image& image)
         const double captionHalf = trackedWidth(cr, "GAIN REDUCTION", 2.0) / 2;
         for (const double dir : {-1.0, 1.0})
         {
-            cairo_move_to(cr, cx + dir * (captionHalf + 6), bezel.y - 13.5);
-            cairo_line_to(cr, cx + dir * (window.w / 2 + 7), bezel.y - 13.5);
+            cairo_move_to(cr, cx + dir * (captionHalf + 7), bezel.y - 13.5);
+            cairo_line_to(cr, cx + dir * (panel.w / 2 - 16), bezel.y - 13.5);
         }
         cairo_stroke(cr);
 

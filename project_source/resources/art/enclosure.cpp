@@ -132,12 +132,13 @@ void drawDcJack(cairo_t* cr)
 {
     const double cx = kEnclosure.centreX();
     const double top = kEnclosure.y;
+    drawCableRun(cr, cx, top - 14, cx, top - 30, cx + 6, -10, cx + 14, -30);
     cairo_pattern_t* body = cairo_pattern_create_linear(cx - 11, 0, cx + 11, 0);
     addStop(body, 0, hex(0x111113));
     addStop(body, 0.35, hex(0x3a3b3f));
     addStop(body, 1, hex(0x0b0b0c));
     cairo_set_source(cr, body);
-    roundedRectPath(cr, {cx - 11, top - 12, 22, 14}, 2);
+    roundedRectPath(cr, {cx - 9, top - 18, 18, 20}, 3);
     cairo_fill(cr);
     cairo_pattern_destroy(body);
 }
