@@ -45,6 +45,25 @@ public:
         return 0.2126 * ((p >> 16) & 0xFF) + 0.7152 * ((p >> 8) & 0xFF) + 0.0722 * (p & 0xFF);
     }
 
+    int alpha(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0;
+        return static_cast<int>(data[y * stride + x] >> 24);
+    }
+
+    // The largest difference of one premultiplied channel between two pixels.
+    int difference(int x, int y, int otherX, int otherY) const
+    {
+        const std::uint32_t a = data[y * stride + x];
+        const std::uint32_t b = data[otherY * stride + otherX];
+        int largest = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            largest = std::max(largest, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                                 static_cast<int>((b >> shift) & 0xFF)));
+        return largest;
+    }
+
     int width{0};
     int height{0};
 
@@ -292,6 +311,61 @@ TEST_F(ComposedDescription, MeterNeedleMovesFromRestInEvenSteps)
     const double stepDeg = (last - first) / 79;
     for (std::size_t f = 0; f < angles.size(); ++f)
         EXPECT_NEAR(angles[f], first + stepDeg * static_cast<double>(f), 0.75) << "frame " << f;
+}
+
+TEST_F(ComposedDescription, FootSwitchLeavesTheMeterItCoversVisible)
+{
+    // Where the meter lies under the foot switch, from the page's layout.
+    CView* page = description->createView("Main", nullptr);
+    ASSERT_NE(page, nullptr);
+    CRect meterRect;
+    CRect switchRect;
+    const auto* root = dynamic_cast<CViewContainer*>(page);
+    for (int32_t i = 0; i < root->getNbViews(); ++i)
+    {
+        CView* child = root->getView(i);
+        if (dynamic_cast<CVuMeter*>(child))
+            meterRect = child->getViewSize();
+        if (const auto* assembly = dynamic_cast<CViewContainer*>(child))
+        {
+            for (int32_t j = 0; j < assembly->getNbViews(); ++j)
+            {
+                CView* control = assembly->getView(j);
+                if (control->getBackground() == description->getBitmap("Transparent_Pedal_Switch"))
+                    switchRect = CRect(control->getViewSize()).offset(assembly->getViewSize().getTopLeft());
+            }
+        }
+    }
+    page->forget();
+    ASSERT_FALSE(meterRect.isEmpty());
+    ASSERT_FALSE(switchRect.isEmpty());
+
+    const Pixels pixels(description->getBitmap("Transparent_Pedal_Switch"));
+    const int frameHeight = pixels.height / 2;
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        int covered = 0;
+        for (int y = static_cast<int>(meterRect.top); y < static_cast<int>(meterRect.bottom); ++y)
+            for (int x = static_cast<int>(meterRect.left); x < static_cast<int>(meterRect.right); ++x)
+                covered += pixels.alpha(x - static_cast<int>(switchRect.left),
+                                        frame * frameHeight + y - static_cast<int>(switchRect.top)) != 0;
+        EXPECT_EQ(covered, 0) << "frame " << frame;
+    }
+}
+
+TEST_F(ComposedDescription, TwoStateImagesLookDifferentOffAndOn)
+{
+    for (const char* name : {"Red", "Transparent_Pedal_Switch", "medtoggleswitch", "medprophetbutton"})
+    {
+        const Pixels pixels(description->getBitmap(name));
+        const int frameHeight = pixels.height / 2;
+        int changed = 0;
+        for (int y = 0; y < frameHeight; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                changed += pixels.difference(x, y, x, y + frameHeight) > 48;
+        // At least a small lamp's worth of pixels changes clearly between the states.
+        EXPECT_GE(changed, 50) << name;
+    }
 }
 
 struct PageRow

@@ -275,7 +275,7 @@ void drawStompSwitch(cairo_t* cr, double cx, double cy, bool pressed)
 void drawStatusLed(cairo_t* cr, double cx, double cy, bool on)
 {
     if (on)
-        glow(cr, cx, cy, 13, kLedGlow, 0.5);
+        glow(cr, cx, cy, 16, kLedGlow, 0.55);
     fillCircle(cr, cx, cy + 0.8, 5.6, hex(0x000000), 0.35);
     fillCircle(cr, cx, cy, 5.2, hex(0x141416));
     cairo_pattern_t* lens = cairo_pattern_create_radial(cx - 1, cy - 1.2, 0.3, cx, cy, 3.8);
@@ -355,9 +355,11 @@ void drawPedalSwitch(Image& image)
         drawStompSwitch(cr, cx, switchY, on);
         drawStatusLed(cr, cx + 44, switchY, on);
 
+        // The legend of the current state is lit, the other one dimmed.
         useFont(cr, Font::CondensedBold, 9.5);
-        setColor(cr, kPanelInk);
+        setColor(cr, on ? kLedGlow : kPanelInk, on ? 1.0 : 0.35);
         drawText(cr, "ON", cx + 55, switchY + 3.4, Align::Left, 1.4);
+        setColor(cr, kPanelInk, on ? 0.35 : 1.0);
         drawText(cr, "BYPASS", cx - 32, switchY + 3.4, Align::Right, 1.4);
     }
 }
