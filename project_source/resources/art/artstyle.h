@@ -63,7 +63,6 @@ constexpr Rgb kChrome = hex(0xb9bdc2);
 constexpr Rgb kChromeDark = hex(0x4a4e54);
 constexpr Rgb kChromeDeep = hex(0x202226);
 // The knobs: black bakelite with a white pointer.
-constexpr Rgb kKnobBlack = hex(0x121214);
 constexpr Rgb kKnobRidge = hex(0x3a3b40);
 constexpr Rgb kPointer = hex(0xf4f1e8);
 // LEDs.
@@ -71,8 +70,6 @@ constexpr Rgb kLedRedOff = hex(0x4a0d0f);
 constexpr Rgb kLedRedOn = hex(0xff2a1e);
 constexpr Rgb kLedGlow = hex(0xff6a3c);
 constexpr Rgb kLedGreenOn = hex(0x49f25a);
-constexpr Rgb kLedGreenOff = hex(0x123318);
-constexpr Rgb kLedBlueOn = hex(0x3c8cff);
 // The needle meter: a back-lit cream face, black needle, red top of the scale.
 constexpr Rgb kMeterFace = hex(0xf6e9c2);
 constexpr Rgb kMeterFaceEdge = hex(0xd8c28e);
@@ -111,15 +108,31 @@ constexpr Rect kLedGroup{295, 55, 143, 41};
 constexpr Rect kFootSwitchButton{222, 375, 286, 214};
 constexpr Rect kMeter{305, 460, 122, 65};
 
+// Light falls from the upper left: the screen angle (degrees, y down) it comes from.
+constexpr double kLightFromDeg = 225;
+
 // Film strips: frame sizes and counts.
 constexpr int kKnobSize = 96;
 constexpr int kKnobFrames = 63;
 constexpr double kKnobStartDeg = 135;
 constexpr double kKnobRangeDeg = 270;
+// The knob, centred in its frame where the toolkit measures drag angles: printed scale, skirt, top.
+constexpr double kKnobScaleInner = 31;
+constexpr double kKnobScaleOuter = 35.5;
+constexpr double kKnobSkirtRadius = 27.5;
+constexpr double kKnobTopRadius = 19.5;
+constexpr int kKnobFlutes = 28;
 constexpr int kLedButtonSize = 32;
+// The button's "Off/On" label covers its cell from x 15, y 13 on: the lamp sits left of it, on the
+// label's text line.
+constexpr double kLedLampX = 7.4;
+constexpr double kLedLampY = 19.5;
+constexpr double kLedLampRadius = 7.2;
 constexpr int kPedalSwitchWidth = 290;
 constexpr int kPedalSwitchHeight = 214;
 constexpr int kToggleSize = 42;
+// The toggle's pivot; its bottom rows stay clear for the label drawn over them.
+constexpr double kTogglePivotY = 19.5;
 constexpr int kMeterWidth = 122;
 constexpr int kMeterHeight = 65;
 constexpr int kMeterFrames = 80;

@@ -12,8 +12,6 @@ namespace
 using namespace geometry;
 using namespace palette;
 
-constexpr double kLightDeg = 225; // light falls from the upper left (screen angles, y down)
-
 double radians(double deg) noexcept
 {
     return deg * M_PI / 180;
@@ -22,7 +20,7 @@ double radians(double deg) noexcept
 // How much a surface facing `deg` (screen angle) is lit: 0 facing away, 1 facing the light.
 double facing(double deg) noexcept
 {
-    return 0.5 + 0.5 * std::cos(radians(deg - kLightDeg));
+    return 0.5 + 0.5 * std::cos(radians(deg - kLightFromDeg));
 }
 
 // The knob's printed scale: eleven ticks over the sweep, the ends and the centre heavier.
@@ -35,8 +33,8 @@ void drawKnobScale(cairo_t* cr, double cx, double cy)
     {
         const double a = radians(kKnobStartDeg + kKnobRangeDeg * i / 10.);
         const bool major = i == 0 || i == 5 || i == 10;
-        const double inner = major ? 31.0 : 32.0;
-        const double outer = 35.5;
+        const double inner = major ? kKnobScaleInner : kKnobScaleInner + 1;
+        const double outer = kKnobScaleOuter;
         cairo_set_line_width(cr, major ? 1.9 : 1.2);
         cairo_move_to(cr, cx + inner * std::cos(a), cy + inner * std::sin(a));
         cairo_line_to(cr, cx + outer * std::cos(a), cy + outer * std::sin(a));
@@ -48,60 +46,66 @@ void drawKnobScale(cairo_t* cr, double cx, double cy)
 // The flutes turn with the pointer; light, shading and shadow stay where they are.
 void drawKnob(cairo_t* cr, double cx, double cy, double pointerDeg)
 {
-    constexpr double kSkirt = 27.5;
-    constexpr double kTop = 19.5;
-    constexpr int kFlutes = 28;
     drawKnobScale(cr, cx, cy);
-    softShadowCircle(cr, cx + 1.6, cy + 3.2, kSkirt - 1, 5, 0.55);
+    softShadowCircle(cr, cx + 1.6, cy + 3.2, kKnobSkirtRadius - 1, 5, 0.55);
 
-    cairo_pattern_t* body = domePattern(cx, cy, kSkirt, hex(0x4a4b50), hex(0x1c1c1f), hex(0x060607));
+    cairo_pattern_t* body =
+        domePattern(cx, cy, kKnobSkirtRadius, hex(0x4a4b50), hex(0x1c1c1f), hex(0x060607));
     cairo_set_source(cr, body);
-    circlePath(cr, cx, cy, kSkirt);
+    circlePath(cr, cx, cy, kKnobSkirtRadius);
     cairo_fill(cr);
     cairo_pattern_destroy(body);
 
     // Flutes: a lit edge and a dark groove each, lit according to the way the edge faces.
-    for (int i = 0; i < kFlutes; ++i)
+    for (int i = 0; i < kKnobFlutes; ++i)
     {
-        const double deg = pointerDeg + 360. * (i + 0.5) / kFlutes;
+        const double deg = pointerDeg + 360. * (i + 0.5) / kKnobFlutes;
         const double a = radians(deg);
         const double lit = facing(deg);
-        const double da = radians(360. / kFlutes) * 0.26;
-        cairo_move_to(cr, cx + (kTop + 0.5) * std::cos(a - da), cy + (kTop + 0.5) * std::sin(a - da));
-        cairo_line_to(cr, cx + kSkirt * std::cos(a - da * 1.2), cy + kSkirt * std::sin(a - da * 1.2));
-        cairo_line_to(cr, cx + kSkirt * std::cos(a + da * 1.2), cy + kSkirt * std::sin(a + da * 1.2));
-        cairo_line_to(cr, cx + (kTop + 0.5) * std::cos(a + da), cy + (kTop + 0.5) * std::sin(a + da));
+        const double da = radians(360. / kKnobFlutes) * 0.26;
+        cairo_move_to(cr, cx + (kKnobTopRadius + 0.5) * std::cos(a - da),
+                      cy + (kKnobTopRadius + 0.5) * std::sin(a - da));
+        cairo_line_to(cr, cx + kKnobSkirtRadius * std::cos(a - da * 1.2),
+                      cy + kKnobSkirtRadius * std::sin(a - da * 1.2));
+        cairo_line_to(cr, cx + kKnobSkirtRadius * std::cos(a + da * 1.2),
+                      cy + kKnobSkirtRadius * std::sin(a + da * 1.2));
+        cairo_line_to(cr, cx + (kKnobTopRadius + 0.5) * std::cos(a + da),
+                      cy + (kKnobTopRadius + 0.5) * std::sin(a + da));
         cairo_close_path(cr);
         setColor(cr, mix(hex(0x000000), kKnobRidge, lit), 0.85);
         cairo_fill(cr);
-        const double b = a + radians(360. / kFlutes) * 0.5;
-        cairo_move_to(cr, cx + (kTop + 1) * std::cos(b), cy + (kTop + 1) * std::sin(b));
-        cairo_line_to(cr, cx + (kSkirt - 0.5) * std::cos(b), cy + (kSkirt - 0.5) * std::sin(b));
+        const double b = a + radians(360. / kKnobFlutes) * 0.5;
+        cairo_move_to(cr, cx + (kKnobTopRadius + 1) * std::cos(b), cy + (kKnobTopRadius + 1) * std::sin(b));
+        cairo_line_to(cr, cx + (kKnobSkirtRadius - 0.5) * std::cos(b),
+                      cy + (kKnobSkirtRadius - 0.5) * std::sin(b));
         cairo_set_line_width(cr, 0.9);
         setColor(cr, hex(0x8d8f96), 0.15 + 0.5 * lit * lit);
         cairo_stroke(cr);
     }
     // Rim light on the skirt's edge, bright towards the light.
-    cairo_pattern_t* rim = cairo_pattern_create_linear(cx - kSkirt, cy - kSkirt, cx + kSkirt, cy + kSkirt);
+    cairo_pattern_t* rim = cairo_pattern_create_linear(cx - kKnobSkirtRadius, cy - kKnobSkirtRadius,
+                                                       cx + kKnobSkirtRadius, cy + kKnobSkirtRadius);
     addStop(rim, 0, hex(0xc9cbd2), 0.9);
     addStop(rim, 0.5, hex(0x5a5c63), 0.3);
     addStop(rim, 1, hex(0x000000), 0.6);
     cairo_set_source(cr, rim);
     cairo_set_line_width(cr, 1.2);
-    circlePath(cr, cx, cy, kSkirt - 0.6);
+    circlePath(cr, cx, cy, kKnobSkirtRadius - 0.6);
     cairo_stroke(cr);
 
     // The top: a shallow dome with a bevelled edge.
-    cairo_pattern_t* bevel = cairo_pattern_create_linear(cx - kTop, cy - kTop, cx + kTop, cy + kTop);
+    cairo_pattern_t* bevel = cairo_pattern_create_linear(cx - kKnobTopRadius, cy - kKnobTopRadius,
+                                                         cx + kKnobTopRadius, cy + kKnobTopRadius);
     addStop(bevel, 0, hex(0x9a9ca3));
     addStop(bevel, 0.45, hex(0x2a2b2f));
     addStop(bevel, 1, hex(0x050506));
     cairo_set_source(cr, bevel);
-    circlePath(cr, cx, cy, kTop);
+    circlePath(cr, cx, cy, kKnobTopRadius);
     cairo_fill(cr);
-    cairo_pattern_t* top = domePattern(cx, cy, kTop - 1.6, hex(0x3d3e43), hex(0x1a1a1d), hex(0x0b0b0c));
+    cairo_pattern_t* top =
+        domePattern(cx, cy, kKnobTopRadius - 1.6, hex(0x3d3e43), hex(0x1a1a1d), hex(0x0b0b0c));
     cairo_set_source(cr, top);
-    circlePath(cr, cx, cy, kTop - 1.6);
+    circlePath(cr, cx, cy, kKnobTopRadius - 1.6);
     cairo_fill(cr);
     cairo_pattern_destroy(top);
     cairo_pattern_destroy(bevel);
@@ -113,22 +117,23 @@ void drawKnob(cairo_t* cr, double cx, double cy, double pointerDeg)
     const double uy = std::sin(a);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, cx + 6 * ux + 0.6, cy + 6 * uy + 0.9);
-    cairo_line_to(cr, cx + (kSkirt - 1.5) * ux + 0.6, cy + (kSkirt - 1.5) * uy + 0.9);
+    cairo_line_to(cr, cx + (kKnobSkirtRadius - 1.5) * ux + 0.6, cy + (kKnobSkirtRadius - 1.5) * uy + 0.9);
     cairo_set_line_width(cr, 3.4);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
     cairo_stroke(cr);
     cairo_move_to(cr, cx + 6 * ux, cy + 6 * uy);
-    cairo_line_to(cr, cx + (kSkirt - 1.5) * ux, cy + (kSkirt - 1.5) * uy);
+    cairo_line_to(cr, cx + (kKnobSkirtRadius - 1.5) * ux, cy + (kKnobSkirtRadius - 1.5) * uy);
     cairo_set_line_width(cr, 2.8);
     setColor(cr, kPointer);
     cairo_stroke(cr);
 
     // Gloss on the top, fixed towards the light.
-    cairo_pattern_t* gloss = cairo_pattern_create_radial(cx - 6, cy - 8, 1, cx - 4, cy - 5, kTop - 3);
+    cairo_pattern_t* gloss =
+        cairo_pattern_create_radial(cx - 6, cy - 8, 1, cx - 4, cy - 5, kKnobTopRadius - 3);
     cairo_pattern_add_color_stop_rgba(gloss, 0, 1, 1, 1, 0.22);
     cairo_pattern_add_color_stop_rgba(gloss, 1, 1, 1, 1, 0);
     cairo_set_source(cr, gloss);
-    circlePath(cr, cx, cy, kTop - 1.6);
+    circlePath(cr, cx, cy, kKnobTopRadius - 1.6);
     cairo_fill(cr);
     cairo_pattern_destroy(gloss);
 }
@@ -190,11 +195,9 @@ void drawKnobStrip(Image& image)
 
 void drawRedLedButton(Image& image)
 {
-    // The button's "Off/On" label covers its cell from x 15, y 13 on: the lamp sits left of it, on the
-    // label's text line.
     cairo_t* cr = image.cr();
     for (int frame = 0; frame < 2; ++frame)
-        drawJewelLamp(cr, 7.4, frame * kLedButtonSize + 19.5, 7.2, frame == 1);
+        drawJewelLamp(cr, kLedLampX, frame * kLedButtonSize + kLedLampY, kLedLampRadius, frame == 1);
 }
 
 namespace
@@ -424,10 +427,10 @@ void drawToggle(cairo_t* cr, double cx, double cy, bool up)
 
 void drawToggleSwitch(Image& image)
 {
-    // Off: lever down; on: lever up. The bottom rows stay clear for the label drawn over them.
+    // Off: lever down; on: lever up.
     cairo_t* cr = image.cr();
     for (int frame = 0; frame < 2; ++frame)
-        drawToggle(cr, kToggleSize / 2., frame * kToggleSize + 19.5, frame == 1);
+        drawToggle(cr, kToggleSize / 2., frame * kToggleSize + kTogglePivotY, frame == 1);
 }
 
 namespace
