@@ -1,9 +1,10 @@
 // The composed UI description as the editor reads it: every bitmap decodes with its size and frame count,
 // the knob's pointer and the meter's needle turn in even steps across their strips, and every page
 // builds with all of its controls and no missing image.
-#include "lib/vstgui.h"
-#include "platform/cairo/cairobitmap.h"
-#include "platform/cairo/cairoexit.h"
+#include "cairobitmap.h"
+#include "cairoexit.h"
+#include "offscreenplatform.h"
+#include "vstgui.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,7 @@ class ComposedDescription : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        Offscreen::install();
         description = new UIDescription(CResourceDescription(VORNIK_UIDESC_FILE));
         parsed = description->parseFile(VORNIK_UIDESC_FILE);
     }
