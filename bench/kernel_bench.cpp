@@ -1,8 +1,10 @@
 // Cost of the compressor kernel per frame, beside a bare loop doing the same maths for one channel with
-// no framework around it. Both report nanoseconds per frame as the counter "time_per_frame".
+// no framework around it. Both report nanoseconds per frame as the counter "time_per_frame". The kernel
+// runs with each loop this CPU supports and with three inputs: noise, noise scaled into the denormal range
+// (about 1e-39) and digital silence.
 //
-// `kernel_bench --blocks N` runs N kernel blocks and nothing else, for instruction counts under
-// callgrind (see bench/callgrind.sh).
+// `kernel_bench --blocks N [--instruction-set baseline|avx2fma] [--input noise|denormal|silence]` runs N
+// kernel blocks and nothing else, for instruction counts under callgrind (see bench/callgrind.sh).
 #include "dspmath.h"
 #include "plugincore.h"
 
@@ -10,10 +12,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -32,24 +37,54 @@ constexpr double kReleaseMs = 100.0;
 constexpr double kFilterHz = 500.0;
 constexpr double kFilterQ = 2.0;
 
-// Several blocks of uniform noise in -0.5..0.5, so that the detector sees a changing signal.
-std::vector<float> makeNoise(uint32_t seed)
+enum class InputKind
 {
+    Noise,
+    Denormal,
+    Silence,
+};
+
+struct InputName
+{
+    InputKind kind;
+    const char* name;
+};
+constexpr InputName kInputNames[] = {
+    {InputKind::Noise, "noise"}, {InputKind::Denormal, "denormal"}, {InputKind::Silence, "silence"}};
+
+struct InstructionSetName
+{
+    InstructionSet set;
+    const char* name;
+};
+constexpr InstructionSetName kInstructionSetNames[] = {{InstructionSet::Baseline, "baseline"},
+                                                       {InstructionSet::Avx2Fma, "avx2fma"}};
+
+// Several blocks of uniform noise in -0.5..0.5, so that the detector sees a changing signal; the same noise
+// 2e-39 times as loud (a float denormal), or zeros.
+std::vector<float> makeNoise(uint32_t seed, InputKind kind = InputKind::Noise)
+{
+    constexpr float kDenormalScale = 2e-39f;
     std::mt19937 generator(seed);
     std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
     std::vector<float> noise(kNoiseBlocks * kBlockFrames);
     std::generate(noise.begin(), noise.end(), [&] { return uniform(generator); });
+    if (kind == InputKind::Denormal)
+        std::transform(noise.begin(), noise.end(), noise.begin(), [](float x) { return x * kDenormalScale; });
+    if (kind == InputKind::Silence)
+        std::fill(noise.begin(), noise.end(), 0.0f);
     return noise;
 }
 
 class KernelRig
 {
 public:
-    KernelRig()
-        : inputs{makeNoise(1), makeNoise(2)}, sideChain{makeNoise(3), makeNoise(4)},
+    KernelRig(InstructionSet set, InputKind kind)
+        : inputs{makeNoise(1, kind), makeNoise(2, kind)}, sideChain{makeNoise(3, kind), makeNoise(4, kind)},
           outputs(2, std::vector<float>(kBlockFrames))
     {
         using namespace controlID;
+        core.useInstructionSet(set);
         core.setParameterValue(m_uCompOFFON, 1);
         core.setParameterValue(m_uSCInternal, 1);
         core.setParameterValue(m_uSCFilterOffOn, 1);
@@ -103,9 +138,9 @@ void setNanosecondsPerFrame(benchmark::State& state)
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_PluginCoreProcessBlock(benchmark::State& state)
+void runKernel(benchmark::State& state, InstructionSet set, InputKind kind)
 {
-    KernelRig rig;
+    KernelRig rig(set, kind);
     for (auto _ : state)
     {
         rig.processBlock();
@@ -114,7 +149,6 @@ void BM_PluginCoreProcessBlock(benchmark::State& state)
     }
     setNanosecondsPerFrame(state);
 }
-BENCHMARK(BM_PluginCoreProcessBlock);
 
 // The same per-sample maths for one channel with nothing around it: band-pass step, mean-square one-pole,
 // level in dB, soft-knee gain computer, gain to linear, multiply.
@@ -178,17 +212,70 @@ void BM_BareLoop(benchmark::State& state)
 }
 BENCHMARK(BM_BareLoop);
 
+template <class Entry, std::size_t kCount>
+std::optional<Entry> findByName(const Entry (&entries)[kCount], const char* name)
+{
+    for (const Entry& entry : entries)
+        if (std::strcmp(entry.name, name) == 0)
+            return entry;
+    return std::nullopt;
+}
+
+struct BlocksOnly
+{
+    long blocks = 0;
+    InstructionSet set = bestInstructionSet();
+    InputKind kind = InputKind::Noise;
+};
+
+// `--blocks N [--instruction-set NAME] [--input NAME]`; nothing for any other arguments, or for an
+// instruction set this CPU lacks.
+std::optional<BlocksOnly> parseBlocksOnly(int argc, char** argv)
+{
+    if (argc < 3 || argc % 2 == 0 || std::strcmp(argv[1], "--blocks") != 0)
+        return std::nullopt;
+    BlocksOnly run;
+    run.blocks = std::strtol(argv[2], nullptr, 10);
+    for (int i = 3; i + 1 < argc; i += 2)
+    {
+        const auto namedSet = findByName(kInstructionSetNames, argv[i + 1]);
+        const auto namedInput = findByName(kInputNames, argv[i + 1]);
+        if (std::strcmp(argv[i], "--instruction-set") == 0 && namedSet &&
+            supportsInstructionSet(namedSet->set))
+            run.set = namedSet->set;
+        else if (std::strcmp(argv[i], "--input") == 0 && namedInput)
+            run.kind = namedInput->kind;
+        else
+            return std::nullopt;
+    }
+    return run;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--blocks") == 0)
+    if (argc >= 2 && std::strcmp(argv[1], "--blocks") == 0)
     {
-        KernelRig rig;
-        const long blocks = std::strtol(argv[2], nullptr, 10);
-        for (long i = 0; i < blocks; ++i)
+        const auto run = parseBlocksOnly(argc, argv);
+        if (!run)
+        {
+            std::fprintf(stderr, "usage: kernel_bench --blocks N [--instruction-set baseline|avx2fma] "
+                                 "[--input noise|denormal|silence]\n");
+            return 2;
+        }
+        KernelRig rig(run->set, run->kind);
+        for (long i = 0; i < run->blocks; ++i)
             rig.processBlock();
         return rig.output()[0] == 12345.0f ? 1 : 0;
+    }
+    for (const InstructionSetName& set : kInstructionSetNames)
+    {
+        if (!supportsInstructionSet(set.set))
+            continue;
+        for (const InputName& input : kInputNames)
+            benchmark::RegisterBenchmark((std::string("PluginCore/") + set.name + "/" + input.name).c_str(),
+                                         runKernel, set.set, input.kind);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

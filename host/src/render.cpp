@@ -221,7 +221,7 @@ AudioData render(Module& module, const AudioData& input, const RenderSettings& s
     return output;
 }
 
-BenchResult bench(Module& module, double seconds)
+BenchResult bench(Module& module, const BenchSettings& settings)
 {
     constexpr double kSampleRateHz = 48000.0;
     constexpr int32 kBlockFrames = 512;
@@ -252,8 +252,14 @@ BenchResult bench(Module& module, double seconds)
         else
             result.skippedSettings.push_back(text);
     }
+    for (const auto& text : settings.assignments)
+        applyParameter(plugin, harness, resolveAssignment(plugin, parseAssignment(text)));
 
-    // One second of +-0.5 uniform noise per input channel, played in a loop, block by block.
+    // One second of input per channel, played in a loop, block by block.
+    constexpr float kDenormalScale = 2e-39f;
+    const float scale = settings.input == BenchInput::Noise      ? 1.0f
+                        : settings.input == BenchInput::Denormal ? kDenormalScale
+                                                                 : 0.0f;
     std::minstd_rand random(12345);
     std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
     std::vector<std::pair<int32, int32>> channels; // (bus, channel) of every input
@@ -264,7 +270,7 @@ BenchResult bench(Module& module, double seconds)
     }
     std::vector<std::vector<float>> noise(channels.size(), std::vector<float>(std::size_t(kNoiseFrames)));
     for (auto& ch : noise)
-        std::generate(ch.begin(), ch.end(), [&] { return uniform(random); });
+        std::generate(ch.begin(), ch.end(), [&] { return uniform(random) * scale; });
 
     const auto runBlocks = [&](std::int64_t blocks)
     {
@@ -277,7 +283,8 @@ BenchResult bench(Module& module, double seconds)
         }
     };
     runBlocks(std::int64_t(kSampleRateHz / kBlockFrames)); // warm-up: caches, branch predictors, envelopes
-    const auto blocks = std::max<std::int64_t>(1, std::llround(seconds * kSampleRateHz / kBlockFrames));
+    const auto blocks =
+        std::max<std::int64_t>(1, std::llround(settings.seconds * kSampleRateHz / kBlockFrames));
     const auto start = std::chrono::steady_clock::now();
     runBlocks(blocks);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

@@ -13,6 +13,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -33,7 +34,7 @@ constexpr const char* kUsage =
     "  vst3host info BUNDLE\n"
     "  vst3host render BUNDLE --in IN --out OUT [--sidechain SC] [--set NAME=VALUE]... [--program N]\n"
     "                  [--block N] [--state-in F] [--state-out F] [--plot PNG]\n"
-    "  vst3host bench BUNDLE [--seconds S]\n"
+    "  vst3host bench BUNDLE [--seconds S] [--input noise|denormal|silence] [--set NAME=VALUE]...\n"
     "  vst3host synth OUT [--rate HZ]\n"
     "  vst3host editor BUNDLE [--screenshot PNG] [--seconds S] [--set NAME=VALUE]... [--in IN]\n"
     "\n"
@@ -252,12 +253,25 @@ int bench(const Arguments& args)
 {
     if (args.positional.size() != 1)
         throw HostError(kUsage);
-    const double seconds =
-        args.get("seconds") ? parseNumberOption<double>("seconds", *args.get("seconds")) : 10.0;
+    static const std::pair<const char*, BenchInput> kInputs[] = {
+        {"noise", BenchInput::Noise}, {"denormal", BenchInput::Denormal}, {"silence", BenchInput::Silence}};
+    BenchSettings settings;
+    if (const auto seconds = args.get("seconds"))
+        settings.seconds = parseNumberOption<double>("seconds", *seconds);
+    const std::string inputName = args.get("input").value_or("noise");
+    const auto input = std::find_if(std::begin(kInputs), std::end(kInputs),
+                                    [&](const auto& entry) { return inputName == entry.first; });
+    if (input == std::end(kInputs))
+        throw HostError("--input takes noise, denormal or silence, got \"" + inputName + "\"");
+    settings.input = input->second;
+    if (const auto it = args.options.find("set"); it != args.options.end())
+        settings.assignments = it->second;
+
     Module module(args.positional[0]);
-    const BenchResult result = vst3host::bench(module, seconds);
+    const BenchResult result = vst3host::bench(module, settings);
     for (const auto& skipped : result.skippedSettings)
         std::printf("Not set (no such parameter): %s\n", skipped.c_str());
+    std::printf("Input            %s\n", input->first);
     std::printf("Sample rate      %.0f Hz (512-frame blocks, %lld frames)\n", result.sampleRateHz,
                 static_cast<long long>(result.frames));
     std::printf("Time per frame   %.2f ns\n", result.nanosecondsPerFrame);

@@ -64,4 +64,10 @@ void DynamicsEngine::store(int32_t rate, double detectorGainDb, double threshold
     kneeZeroDb = compressing ? kneeStart : kneeEnd;
     const double kneeFullDb = compressing ? kneeEnd : kneeStart;
     kneeScale = kneeWidthDb > 0.0 ? 1.0 / (kneeFullDb - kneeZeroDb) : 0.0;
+
+    // Below both the threshold and the knee's start the slope is the full one, and a slope of 0 or more
+    // times a positive distance to the threshold is cut to 0 dB. (A negative knee width puts its start
+    // above the threshold; a NaN anywhere leaves the shortcut off.)
+    const double quietDb = std::min(kneeStart, thresholdDb) - kQuietMarginDb;
+    quietLevel = compressing && fullSlope >= 0.0 && quietDb > kLevelFloorDb ? dbToGain(quietDb) : 0.0;
 }

@@ -22,6 +22,8 @@ class DynamicsEngine
 public:
     // 10^(dB/20) == e^(dB·ln(10)/20).
     static constexpr double kNepersPerDb = std::numbers::ln10 / 20.0;
+    // How far below the threshold or the knee the quiet shortcut starts.
+    static constexpr double kQuietMarginDb = 1e-6;
 
     DynamicsEngine(int32_t rate, double detectorGainDb, double threshold, double attackMs, double releaseMs,
                    double ratioValue, double outputGainDb, double kneeWidth, int32_t processor, int32_t mode);
@@ -38,6 +40,47 @@ public:
         gain = dspmath::exp(gainDb * kNepersPerDb);
         output = gain * outputGain * x;
         return output;
+    }
+
+    // processSample for `frames` samples in a row, with the detector and the gain held in locals meanwhile:
+    // audio[i] is the audio sample, detectorAt(i, audio[i]) gives the detector sample and write(i, output)
+    // takes the result. Ends in the state processSample would leave; a compressor or limiter frame far
+    // below the knee takes its known 0 dB without the log and exp.
+    template <class DetectorAt, class Write>
+    [[gnu::always_inline]] void processFrames(const float* audio, uint32_t frames, DetectorAt&& detectorAt,
+                                              Write&& write) noexcept
+    {
+        if (frames == 0)
+            return;
+        EnvFollowerRMS level = *detector;
+        const bool computes = processorType >= kProcessorComp && processorType <= kProcessorGate;
+        double frameGainDb = gainDb;
+        double frameGain = gain;
+        double frameOutput = output;
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            const double x = audio[i];
+            if (level.processSample(detectorAt(i, x) * detectorGain) < quietLevel)
+            {
+                frameGainDb = 0.0;
+                frameGain = 1.0;
+            }
+            else
+            {
+                if (computes)
+                    frameGainDb = computeGainDb(level.getLevelDb());
+                frameGain = dspmath::exp(frameGainDb * kNepersPerDb);
+            }
+            frameOutput = frameGain * outputGain * x;
+            write(i, frameOutput);
+        }
+        // The last frame's dB reading, which a quiet frame leaves out.
+        if (computes)
+            level.getLevelDb();
+        *detector = level;
+        gainDb = frameGainDb;
+        gain = frameGain;
+        output = frameOutput;
     }
 
     // The gain computer alone: gain in dB for a detected level in dB. Above the threshold a compressor or
@@ -75,6 +118,10 @@ private:
     double kneeTop = 0.0;    // threshold + knee/2; the knee holds levels strictly between the two
     double kneeZeroDb = 0.0; // the knee edge where the slope is 0
     double kneeScale = 0.0;  // 1 / (the other edge, capped at 0 dBFS - kneeZeroDb)
+    // RMS level below which a compressor or limiter is known to compute 0 dB: under the threshold and
+    // outside the knee, by a margin far wider than the rounding of the dB reading. 0 where no such level
+    // exists (expander, gate, a negative slope, a threshold at the floor).
+    double quietLevel = 0.0;
 
     void store(int32_t rate, double detectorGainDb, double threshold, double ratioValue, double outputGainDb,
                double kneeWidth, int32_t processor, int32_t mode) noexcept;

@@ -322,33 +322,51 @@ bool PluginCore::handleMidiEvent(MidiEventInfo&)
     return true;
 }
 
+bool PluginCore::useInstructionSet(InstructionSet set) noexcept
+{
+    const CompressorLoop loop = compressorLoopFor(set);
+    if (!loop || !supportsInstructionSet(set))
+        return false;
+    compressorLoop = loop;
+    return true;
+}
+
+bool PluginCore::processesPairing(ChannelPairing pairing) noexcept
+{
+    if (pairing.inputFormat == kChannelFormatMono)
+        return pairing.outputFormat == kChannelFormatMono || pairing.outputFormat == kChannelFormatStereo;
+    return pairing.inputFormat == kChannelFormatStereo && pairing.outputFormat == kChannelFormatStereo;
+}
+
+uint32_t PluginCore::audioChannel(ChannelPairing pairing) const noexcept
+{
+    return pairing.inputFormat == kChannelFormatStereo && m_uInputChannel != 0 ? 1 : 0;
+}
+
+int32_t PluginCore::sideChainChannel(ChannelPairing pairing, uint32_t numAuxInputs) const noexcept
+{
+    if (numAuxInputs == 0 || m_uSCInternal != 1)
+        return -1;
+    const bool right =
+        pairing.inputFormat == kChannelFormatStereo && m_uInputChannel == 1 && numAuxInputs == 2;
+    return right ? 1 : 0;
+}
+
 bool PluginCore::processFrame(FrameInfo& frame)
 {
     if (midiEventsPending)
         frame.midiQueue->dispatchEventsAt(frame.frameIndex);
     smoothParameters();
 
-    const int32_t inputFormat = frame.channelPairing.inputFormat;
-    const int32_t outputFormat = frame.channelPairing.outputFormat;
-    const bool stereoIn = inputFormat == kChannelFormatStereo;
-    double x = 0.0;
-    if (inputFormat == kChannelFormatMono &&
-        (outputFormat == kChannelFormatMono || outputFormat == kChannelFormatStereo))
-        x = frame.inputFrame[0];
-    else if (stereoIn && outputFormat == kChannelFormatStereo)
-        x = frame.inputFrame[m_uInputChannel != 0 ? 1 : 0];
-    else
+    if (!processesPairing(frame.channelPairing))
         return false;
+    const double x = frame.inputFrame[audioChannel(frame.channelPairing)];
 
     double y = x;
     if (m_uCompOFFON == 1)
     {
-        double s = x;
-        if (frame.numAuxInputChannels > 0 && m_uSCInternal == 1)
-        {
-            const bool rightSideChain = stereoIn && m_uInputChannel == 1 && frame.numAuxInputChannels == 2;
-            s = frame.auxInputFrame[rightSideChain ? 1 : 0];
-        }
+        const int32_t sideChain = sideChainChannel(frame.channelPairing, frame.numAuxInputChannels);
+        double s = sideChain < 0 ? x : frame.auxInputFrame[sideChain];
         if (m_uSCFilterOffOn == 1)
         {
             scFilter->processSample(s);
@@ -359,7 +377,41 @@ bool PluginCore::processFrame(FrameInfo& frame)
     }
 
     frame.outputFrame[0] = static_cast<float>(y);
-    if (outputFormat == kChannelFormatStereo)
+    if (frame.channelPairing.outputFormat == kChannelFormatStereo)
         frame.outputFrame[1] = frame.outputFrame[0];
+    return true;
+}
+
+bool PluginCore::processFrames(BlockInfo& block)
+{
+    // MIDI due between frames, and layouts that leave outputs silent or zero-filled, go frame by frame.
+    const ChannelPairing pairing = block.channelPairing;
+    const uint32_t channel = audioChannel(pairing);
+    const bool twoOutputs = block.numOutputChannels == 2 && pairing.outputFormat == kChannelFormatStereo;
+    if (frameByFrame || midiEventsPending || !processesPairing(pairing) ||
+        channel >= block.numInputChannels || (block.numOutputChannels != 1 && !twoOutputs) ||
+        block.numAuxOutputChannels != 0)
+        return false;
+
+    CompressorRun run;
+    run.audio = block.inputs[channel];
+    run.output = block.outputs[0];
+    run.secondOutput = twoOutputs ? block.outputs[1] : nullptr;
+    run.frames = block.numFrames;
+    if (m_uCompOFFON != 1)
+    {
+        for (uint32_t i = 0; i < run.frames; ++i)
+            run.output[i] = run.audio[i];
+        if (run.secondOutput)
+            for (uint32_t i = 0; i < run.frames; ++i)
+                run.secondOutput[i] = run.audio[i];
+        return true;
+    }
+
+    const int32_t sideChain = sideChainChannel(pairing, block.numAuxInputChannels);
+    run.sideChain = sideChain < 0 ? nullptr : block.auxInputs[sideChain];
+    compressorLoop(run, m_uSCFilterOffOn == 1 ? scFilter.get() : nullptr, *engine);
+    if (run.frames > 0)
+        m_dMeterComp = meterValueForGainDb(engine->getGainDb());
     return true;
 }

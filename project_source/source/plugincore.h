@@ -3,6 +3,7 @@
 // dynamics engine, with the gain-reduction meter value.
 #pragma once
 
+#include "compressorloop.h"
 #include "controlids.h"
 #include "dynamicsengine.h"
 #include "pluginbase.h"
@@ -11,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-class PluginCore : public PluginBase
+class PluginCore final : public PluginBase
 {
 public:
     PluginCore();
@@ -28,6 +29,11 @@ public:
     bool handleMessage(KernelMessage& message) override;
     bool handleMidiEvent(MidiEventInfo& event) override;
 
+    // Test hooks for the ways through a block that needs nothing between frames: the loop built for another
+    // instruction set (false, and no change, when this CPU lacks it), or processFrame frame by frame.
+    bool useInstructionSet(InstructionSet set) noexcept;
+    void runFrameByFrame(bool on) noexcept { frameByFrame = on; }
+
     const DynamicsEngine& getEngine() const noexcept { return *engine; }
     const SideChainFilter& getSideChainFilter() const noexcept { return *scFilter; }
 
@@ -37,7 +43,16 @@ public:
         return static_cast<float>(0.84 + 0.05 * gainDb);
     }
 
+protected:
+    bool processFrames(BlockInfo& block) override;
+
 private:
+    // The pairings processed; any other leaves the outputs silent.
+    static bool processesPairing(ChannelPairing pairing) noexcept;
+    // The input channel processed, and the side-chain channel the detector hears (-1: the input itself).
+    uint32_t audioChannel(ChannelPairing pairing) const noexcept;
+    int32_t sideChainChannel(ChannelPairing pairing, uint32_t numAuxInputs) const noexcept;
+
     bool initPluginParameters();
     void initPluginPresets();
     void pushEngineParameters();
@@ -49,6 +64,8 @@ private:
     int32_t syncInterval = 4;
     int32_t blockCounter = 0;
     bool midiEventsPending = false;
+    CompressorLoop compressorLoop = compressorLoopFor(bestInstructionSet());
+    bool frameByFrame = false;
 
     // Values last pushed to the DSP objects.
     double lastInputGain = 0.0;

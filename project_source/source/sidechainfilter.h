@@ -10,14 +10,22 @@ public:
     // One sample; returns the band-pass output scaled to unity peak gain.
     double processSample(double x) noexcept
     {
+        advance(x);
+        finishBandReject(x);
+        return 2.0 * damping * bandPass;
+    }
+    // One sample of the states and of every output but the band-reject; returns the band-pass output. A
+    // loop that needs only the band calls this per sample and finishBandReject with the last sample.
+    double advance(double x) noexcept
+    {
         highPass = (x - twoRPlusG * s1 - s2) * h;
         bandPass = g * highPass + s1;
         s1 = bandPass + g * highPass;
-        bandReject = x - 2.0 * damping * bandPass;
         lowPass = g * bandPass + s2;
         s2 = lowPass + g * bandPass;
-        return 2.0 * damping * bandPass;
+        return bandPass;
     }
+    void finishBandReject(double x) noexcept { bandReject = x - 2.0 * damping * bandPass; }
 
     double getLowPass() const noexcept { return lowPass; }
     double getBandPass() const noexcept { return bandPass; }

@@ -71,10 +71,26 @@ struct BenchResult
     std::vector<std::string> skippedSettings;
 };
 
-// The compressor benchmark configuration through the module's process: 48000 Hz, 512-frame blocks, +-0.5
-// uniform noise on both main inputs and a two-channel side chain, side-chain detection with its filter on
-// (500 Hz, Q 2), compressor on, threshold -20 dB, ratio 4, knee 10 dB, attack 5 ms, release 100 ms.
-BenchResult bench(Module& module, double seconds);
+enum class BenchInput
+{
+    Noise,    // +-0.5 uniform noise
+    Denormal, // the same noise scaled to +-1e-39, below the smallest normal float
+    Silence,  // zeros
+};
+
+struct BenchSettings
+{
+    double seconds = 10.0;
+    BenchInput input = BenchInput::Noise;
+    std::vector<std::string> assignments; // "NAME=VALUE", applied after the configuration below
+};
+
+// The compressor benchmark configuration through the module's process: 48000 Hz, 512-frame blocks, the
+// input on both main inputs and a two-channel side chain, side-chain detection with its filter on (500 Hz,
+// Q 2), compressor on, threshold -20 dB, ratio 4, knee 10 dB, attack 5 ms, release 100 ms; then the
+// settings' assignments. One second of blocks warms up first and is not counted. Throws HostError for an
+// assignment the plug-in does not take.
+BenchResult bench(Module& module, const BenchSettings& settings);
 
 // A deterministic plucked-string guitar phrase (Karplus-Strong), loud and soft notes, mono.
 AudioData synthesizeGuitarPhrase(double sampleRateHz);

@@ -59,6 +59,18 @@ bool PluginBase::processBlock(BlockInfo& block)
     const uint32_t numAuxInputs = block.numAuxInputChannels;
     const uint32_t numAuxOutputs = block.numAuxOutputChannels;
     const uint32_t numFrames = block.numFrames;
+    if (!descriptor.sampleAccurateAutomation && !smoothingInUse && processFrames(block))
+    {
+        hostTime.samplePosition += numFrames;
+        // One addition per frame, as the frame loop makes them, so that the time ends on the same value.
+        double timeSeconds = hostTime.timeSeconds;
+#pragma GCC unroll 8
+        for (uint32_t i = 0; i < numFrames; ++i)
+            timeSeconds += secondsPerFrame;
+        hostTime.timeSeconds = timeSeconds;
+        postProcessBlock(block);
+        return true;
+    }
     for (uint32_t i = 0; i < numFrames; ++i)
     {
         for (uint32_t c = 0; c < numInputs; ++c)
@@ -80,6 +92,11 @@ bool PluginBase::processBlock(BlockInfo& block)
 
     postProcessBlock(block);
     return true;
+}
+
+bool PluginBase::processFrames(BlockInfo&)
+{
+    return false;
 }
 
 bool PluginBase::onGuiParameterChange(uint32_t, double)

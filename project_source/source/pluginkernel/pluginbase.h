@@ -90,6 +90,11 @@ protected:
         if (descriptor.sampleAccurateAutomation || smoothingInUse)
             runSmoothingStep();
     }
+    // Runs all of the block's frames in one go, with the outputs and state that processFrame would leave
+    // frame by frame, or returns false to have them run one by one. Asked after preProcessBlock, only when
+    // nothing happens between frames at the base's level (no smoothing, no sample-accurate queue); the base
+    // moves the host time afterwards.
+    virtual bool processFrames(BlockInfo& block);
     // Writes every bound variable and posts each bound parameter; called from preProcessBlock.
     void syncBoundVariables();
     // Reads the meters' bound variables back into their parameters; called from postProcessBlock.
