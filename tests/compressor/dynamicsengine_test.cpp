@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -109,6 +111,55 @@ TEST(DynamicsEngine, UnknownProcessorKeepsTheLastGain)
     engine.setParameters(48000, 0.0, -20.0, 1.0, 100.0, 4.0, 0.0, 0.0, 7, 0);
     engine.processSample(0.25, 0.0);
     EXPECT_EQ(engine.getGainDb(), last);
+}
+
+TEST(DynamicsEngine, FramesInARowMatchSampleBySampleAroundTheQuietShortcut)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t processor;
+        double thresholdDb;
+        double ratio;
+        double kneeDb;
+    };
+    const Case cases[] = {
+        {"soft knee", kProcessorComp, -20, 4, 10},
+        {"limiter", kProcessorLimit, -30, 1, 0},
+        {"ratio below 1 pushes quiet levels down", kProcessorComp, -20, 0.5, 0},
+        {"negative knee width starts above the threshold", kProcessorComp, -20, 4, -6},
+        {"threshold under the floor reduces silence", kProcessorLimit, -100, 1, 0},
+        {"expander", kProcessorExpand, -40, 2, 6},
+        {"unknown processor", 7, -20, 4, 0},
+    };
+    // A detector level rising from -120 dB to 0 dB and falling back in 0.01 dB steps, and audio of 0.25.
+    std::vector<float> detector;
+    for (int step = -12000; step <= 12000; ++step)
+        detector.push_back(static_cast<float>(std::pow(10.0, (std::abs(step) * -0.01) / 20.0)));
+    const std::vector<float> audio(detector.size(), 0.25f);
+    constexpr uint32_t kChunkFrames = 1000;
+
+    for (const Case& c : cases)
+    {
+        DynamicsEngine samplewise = makeEngine(c.processor, c.thresholdDb, c.ratio, c.kneeDb);
+        DynamicsEngine framewise = makeEngine(c.processor, c.thresholdDb, c.ratio, c.kneeDb);
+        std::vector<double> expected(audio.size());
+        std::vector<double> got(audio.size());
+        for (std::size_t i = 0; i < audio.size(); ++i)
+            expected[i] = samplewise.processSample(audio[i], detector[i]);
+        for (std::size_t start = 0; start < audio.size(); start += kChunkFrames)
+        {
+            const auto frames =
+                static_cast<uint32_t>(std::min<std::size_t>(kChunkFrames, audio.size() - start));
+            framewise.processFrames(
+                audio.data() + start, frames, [&](uint32_t i, double) { return double(detector[start + i]); },
+                [&](uint32_t i, double y) { got[start + i] = y; });
+        }
+        EXPECT_EQ(got, expected) << c.name;
+        EXPECT_EQ(framewise.getGainDb(), samplewise.getGainDb()) << c.name;
+        EXPECT_EQ(framewise.getDetector().rmsDb, samplewise.getDetector().rmsDb) << c.name;
+        EXPECT_EQ(framewise.getDetector().envelope, samplewise.getDetector().envelope) << c.name;
+    }
 }
 
 TEST(DynamicsEngine, SettingsChangesKeepTheDetectorLevel)

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace
@@ -347,6 +350,142 @@ TEST_F(CoreFixture, MeterReadsGainReductionAndFreezesWhenSwitchedOff)
     EXPECT_EQ(out[0], 0.03f);
     EXPECT_EQ(out[1], 0.03f);
     EXPECT_EQ(core.getParameterValue(controlID::m_dMeterComp), frozen);
+}
+
+// The ways through a block that needs nothing between frames: frame by frame, and the block loop built for
+// each instruction set this CPU runs.
+struct WaysCase
+{
+    const char* name;
+    ChannelPairing pairing;
+    uint32_t inChannels;
+    uint32_t outChannels;
+    uint32_t auxChannels;
+    std::vector<std::pair<uint32_t, double>> settings;
+};
+
+// One block of `in` (the main channels, then the side chain) through `core`; returns the outputs.
+std::vector<std::vector<float>> runBlock(PluginCore& core, const WaysCase& c,
+                                         std::vector<std::vector<float>>& in, uint32_t frames)
+{
+    std::vector<std::vector<float>> out(c.outChannels, std::vector<float>(frames, -7.0f));
+    std::vector<float*> inPtr, outPtr;
+    for (auto& channel : in)
+        inPtr.push_back(channel.data());
+    for (auto& channel : out)
+        outPtr.push_back(channel.data());
+    HostTimeInfo time;
+    BlockInfo block;
+    block.inputs = inPtr.data();
+    block.outputs = outPtr.data();
+    block.auxInputs = inPtr.data() + c.inChannels;
+    block.numInputChannels = c.inChannels;
+    block.numOutputChannels = c.outChannels;
+    block.numAuxInputChannels = c.auxChannels;
+    block.numFrames = frames;
+    block.channelPairing = c.pairing;
+    block.hostTime = &time;
+    core.processBlock(block);
+    return out;
+}
+
+TEST(CoreBlockPaths, EveryWayGivesTheFrameByFrameOutputAndState)
+{
+    using namespace controlID;
+    const auto compressorWith = [](std::vector<std::pair<uint32_t, double>> extra)
+    {
+        extra.insert(extra.begin(), {{m_uCompOFFON, 1},
+                                     {m_dThreshold, -20},
+                                     {m_dRatio, 4},
+                                     {m_dKneeWidth, 10},
+                                     {m_dAttack_mSec, 5},
+                                     {m_dRelease_mSec, 100}});
+        return extra;
+    };
+    const WaysCase cases[] = {
+        {"SideChainThroughTheFilterRight",
+         {2, 2},
+         2,
+         2,
+         2,
+         compressorWith({{m_uSCInternal, 1}, {m_uSCFilterOffOn, 1}, {m_dQ, 2}, {m_uInputChannel, 1}})},
+        {"MonoToStereoInternalFiltered", {1, 2}, 1, 2, 0, compressorWith({{m_uSCFilterOffOn, 1}})},
+        {"MonoLimiterHardKnee",
+         {1, 1},
+         1,
+         1,
+         0,
+         compressorWith({{m_uProcessor, kProcessorLimit}, {m_dKneeWidth, 0}})},
+        {"StereoGateOneSideChainChannel",
+         {2, 2},
+         2,
+         2,
+         1,
+         compressorWith({{m_uProcessor, kProcessorGate}, {m_dThreshold, -30}, {m_uSCInternal, 1}})},
+        {"CompressorOff", {2, 2}, 2, 2, 0, {{m_uInputChannel, 1}}},
+    };
+    // Noise whose level moves through the knee and far below it, in blocks of uneven length.
+    const uint32_t blockFrames[] = {512, 511, 1, 0, 300, 512, 512, 77, 512, 512};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+
+    for (const WaysCase& c : cases)
+    {
+        PluginCore frameByFrame;
+        frameByFrame.runFrameByFrame(true);
+        PluginCore baseline;
+        ASSERT_TRUE(baseline.useInstructionSet(InstructionSet::Baseline));
+        PluginCore fused;
+        const bool fusedRuns = fused.useInstructionSet(InstructionSet::Avx2Fma);
+        for (PluginCore* core : {&frameByFrame, &baseline, &fused})
+        {
+            for (const auto& [id, value] : c.settings)
+                core->setParameterValue(id, value);
+            ResetSettings settings{kSampleRate, 24};
+            core->reset(settings);
+        }
+
+        for (int round = 0; round < 6; ++round)
+        {
+            const float level = round % 3 == 2 ? 0.001f : 0.5f / static_cast<float>(1 + round);
+            for (const uint32_t frames : blockFrames)
+            {
+                std::vector<std::vector<float>> in(c.inChannels + c.auxChannels, std::vector<float>(frames));
+                for (auto& channel : in)
+                    std::generate(channel.begin(), channel.end(), [&] { return level * uniform(random); });
+                const auto expected = runBlock(frameByFrame, c, in, frames);
+                ASSERT_EQ(runBlock(baseline, c, in, frames), expected) << c.name << ", round " << round;
+                if (!fusedRuns)
+                    continue;
+                const auto out = runBlock(fused, c, in, frames);
+                for (uint32_t ch = 0; ch < c.outChannels; ++ch)
+                    for (uint32_t i = 0; i < frames; ++i)
+                        ASSERT_NEAR(out[ch][i], expected[ch][i], 1e-6f) << c.name << ", round " << round;
+            }
+        }
+
+        // The state the next block starts from, and the meter.
+        const DynamicsEngine& reference = frameByFrame.getEngine();
+        const DynamicsEngine& engine = baseline.getEngine();
+        EXPECT_EQ(engine.getGainDb(), reference.getGainDb()) << c.name;
+        EXPECT_EQ(engine.getGain(), reference.getGain()) << c.name;
+        EXPECT_EQ(engine.getOutput(), reference.getOutput()) << c.name;
+        EXPECT_EQ(engine.getDetector().envelope, reference.getDetector().envelope) << c.name;
+        EXPECT_EQ(engine.getDetector().rmsLevel, reference.getDetector().rmsLevel) << c.name;
+        EXPECT_EQ(engine.getDetector().rmsDb, reference.getDetector().rmsDb) << c.name;
+        const SideChainFilter& referenceFilter = frameByFrame.getSideChainFilter();
+        const SideChainFilter& filter = baseline.getSideChainFilter();
+        EXPECT_EQ(filter.s1, referenceFilter.s1) << c.name;
+        EXPECT_EQ(filter.s2, referenceFilter.s2) << c.name;
+        EXPECT_EQ(filter.getHighPass(), referenceFilter.getHighPass()) << c.name;
+        EXPECT_EQ(filter.getBandReject(), referenceFilter.getBandReject()) << c.name;
+        const double meter = frameByFrame.getParameterValue(m_dMeterComp);
+        EXPECT_EQ(baseline.getParameterValue(m_dMeterComp), meter) << c.name;
+        if (fusedRuns)
+        {
+            EXPECT_NEAR(fused.getParameterValue(m_dMeterComp), meter, 1e-6) << c.name;
+        }
+    }
 }
 
 TEST_F(CoreFixture, RecoversFromANonFiniteSampleWithinTheReleaseTime)

@@ -6,6 +6,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -56,6 +57,16 @@ public:
             frame.outputFrame[c] = 2.0f * frame.inputFrame[0] + frame.auxInputFrame[0];
         return true;
     }
+    // Takes whole blocks when told to, writing -1 to every output sample so that the test sees who ran.
+    bool processFrames(BlockInfo& block) override
+    {
+        ++wholeBlockAsks;
+        if (!takesWholeBlocks)
+            return false;
+        for (uint32_t c = 0; c < block.numOutputChannels; ++c)
+            std::fill_n(block.outputs[c], block.numFrames, -1.0f);
+        return true;
+    }
     bool updateParameter(uint32_t, double, UpdateInfo&) override { return true; }
     bool updateParameterNormalized(uint32_t, double, UpdateInfo&) override { return true; }
     bool postUpdateParameter(uint32_t id, double value, UpdateInfo& info) override
@@ -91,6 +102,8 @@ public:
     std::vector<uint64_t> samplePositions;
     int preCalls = 0;
     int postCalls = 0;
+    int wholeBlockAsks = 0;
+    bool takesWholeBlocks = false;
     bool syncOnPre = false;
     double boundGain = 0.0;
     double boundSmooth = 0.0;
@@ -169,6 +182,52 @@ TEST(PluginBaseBlockLoop, RunsEveryFrameAndAdvancesHostTime)
     {
         EXPECT_EQ(block.out[0][i], 2.0f * static_cast<float>(i) + 100.0f);
         EXPECT_EQ(block.out[1][i], block.out[0][i]);
+    }
+}
+
+TEST(PluginBaseBlockLoop, AKernelTakesWholeBlocksOnlyWhenNothingHappensBetweenFrames)
+{
+    struct Case
+    {
+        const char* name;
+        bool smoothing;
+        bool sampleAccurate;
+        bool takes;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"taken", false, false, true, true},
+        {"declined", false, false, false, true},
+        {"smoothing", true, false, true, false},
+        {"sample-accurate queues", false, true, true, false},
+    };
+    // The host time after seven frames run one by one, from an odd start.
+    RecordingKernel reference;
+    Block referenceBlock(7);
+    referenceBlock.time.timeSeconds = 0.1;
+    reference.processBlock(referenceBlock.info);
+
+    for (const Case& c : cases)
+    {
+        RecordingKernel kernel;
+        kernel.findParameter(1)->useSmoothing = c.smoothing;
+        ResetSettings settings{44100.0, 24};
+        kernel.reset(settings);
+        kernel.setSampleAccurate(c.sampleAccurate);
+        kernel.takesWholeBlocks = c.takes;
+        Block block(7);
+        block.time.timeSeconds = 0.1;
+        block.time.samplePosition = 20;
+
+        EXPECT_TRUE(kernel.processBlock(block.info)) << c.name;
+        EXPECT_EQ(kernel.wholeBlockAsks, c.asked ? 1 : 0) << c.name;
+        const bool whole = c.asked && c.takes;
+        EXPECT_EQ(kernel.frameIndices.size(), whole ? 0u : 7u) << c.name;
+        EXPECT_EQ(block.out[1][6], whole ? -1.0f : 0.0f) << c.name;
+        EXPECT_EQ(kernel.preCalls, 1) << c.name;
+        EXPECT_EQ(kernel.postCalls, 1) << c.name;
+        EXPECT_EQ(block.time.samplePosition, 27u) << c.name;
+        EXPECT_EQ(block.time.timeSeconds, referenceBlock.time.timeSeconds) << c.name;
     }
 }
 
