@@ -123,3 +123,17 @@ TEST(Cli, InfoListsTheModuleAndBadCallsFail)
     std::filesystem::remove(in);
     std::filesystem::remove(tempPath("cli_bad_out.wav"));
 }
+
+TEST(Cli, BenchRunsTheChosenInputWithExtraSettings)
+{
+    // The fake gain has none of the compressor's parameters: the configuration is skipped, --set applies.
+    const auto run =
+        runTool(join("bench ", quoted(FAKE_BUNDLE), " --seconds 0.05 --input denormal --set Gain=-6"));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("Not set (no such parameter): CompOFFON=SWITCH ON"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Input            denormal"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Time per frame"), std::string::npos) << run.out;
+
+    for (const char* bad : {" --input loud", " --set Drive=1", " --seconds x"})
+        EXPECT_EQ(runTool(join("bench ", quoted(FAKE_BUNDLE), bad)).exitCode, 1) << bad;
+}
