@@ -3,6 +3,7 @@
 // into the sample loop without the library's error handling, which is most of its cost there.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <numbers>
@@ -36,13 +37,14 @@ inline double ln(double x) noexcept
     return ed * kLn2Hi + (lnM + ed * kLn2Lo);
 }
 
-// e^y for a finite y, clamped to e^±690.
+// e^y for a finite y, clamped to e^±690; e^-690 for a NaN.
 inline double exp(double y) noexcept
 {
     constexpr double kLimit = 690.0;
     // Adding 1.5·2^52 rounds to the nearest integer in the low mantissa bits.
     constexpr double kRoundingShift = 6755399441055744.0;
-    y = y < -kLimit ? -kLimit : (y > kLimit ? kLimit : y);
+    // min and max rather than branches: one instruction each, and a NaN lands on the lower limit.
+    y = std::max(-kLimit, std::min(y, kLimit));
     // y = k·ln2 + r with |r| <= ln2/2, and e^y = 2^k · e^r.
     const double k = (y * std::numbers::log2e + kRoundingShift) - kRoundingShift;
     const double r = (y - k * kLn2Hi) - k * kLn2Lo;
