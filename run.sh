@@ -10,6 +10,8 @@ cd "$(dirname "$0")"
 build=${VORNIK_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target VornikV0010 vst3host
+# The same bundle gets the Windows module too (skipped, with a notice, where the cross compiler is missing).
+./scripts/build-windows.sh --targets "VornikV0010 VornikV0010_moduleinfo" "$build"
 cmake --build "$build" --target install-vst3
 
 host="$build/bin/vst3host"

@@ -44,7 +44,7 @@ ALLOWED = {
     "kernel": set(),
     "compressor": {"kernel"},
     "gui": {"kernel", "toolkit"},
-    "vst3sdk": {"sdk"},
+    "vst3sdk": {"sdk", "windows"},
     "shell": {"vst3sdk", "compressor", "kernel", "sdk"},
     "editor": {"shell", "vst3sdk", "compressor", "kernel", "gui", "toolkit", "sdk", "windows"}
     | TOOLKIT_PLATFORMS,
@@ -65,7 +65,8 @@ FAMILIES = [
     (("cairo",), "cairo"),
     (("X11/", "xcb/"), "x11"),
     (("windows.h", "windowsx.h", "winuser.h", "d2d1", "dwrite", "wincodec", "shobjidl", "shellscalingapi",
-      "objbase.h", "combaseapi.h", "wrl/"), "windows"),
+      "objbase.h", "combaseapi.h", "wrl/", "mmsystem.h", "mmreg.h", "xmllite.h", "shlwapi.h", "imm.h"),
+     "windows"),
 ]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")

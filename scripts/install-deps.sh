@@ -11,6 +11,9 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
     clang-format valgrind python3
+    # The Windows build: the MinGW-w64 cross compiler with POSIX threads, its tools, and Wine to run its tests
+    # (Direct2D under Wine draws through OpenGL, which Mesa's software renderer provides on Xvfb).
+    g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine libgl1-mesa-dri
 )
 
 missing=()

@@ -119,7 +119,8 @@ struct EditorWindow::Impl final : public IPlugFrame
 
     tresult PLUGIN_API queryInterface(const TUID queried, void** obj) override
     {
-        if (FUnknownPrivate::iidEqual(queried, FUnknown::iid) || FUnknownPrivate::iidEqual(queried, IPlugFrame::iid))
+        if (FUnknownPrivate::iidEqual(queried, FUnknown::iid) ||
+            FUnknownPrivate::iidEqual(queried, IPlugFrame::iid))
         {
             *obj = static_cast<IPlugFrame*>(this);
             return kResultOk;
@@ -282,7 +283,7 @@ int EditorWindow::resizeRequests() const noexcept
     return impl->resizes;
 }
 
-unsigned long EditorWindow::windowId() const noexcept
+std::uintptr_t EditorWindow::windowId() const noexcept
 {
     return impl->window;
 }

@@ -1,17 +1,15 @@
 #include "vst3host/module.h"
 
+#include "platformlibrary.h"
 #include "vst3host/error.h"
 
 #include <cstring>
-#include <dlfcn.h>
 
 namespace vst3host
 {
 namespace
 {
 
-using ModuleEntryFn = bool (*)(void*);
-using ModuleExitFn = bool (*)();
 using GetFactoryFn = Steinberg::IPluginFactory* (*)();
 
 // The factory's strings are fixed-size fields that need not be terminated when full.
@@ -19,13 +17,6 @@ template <std::size_t N>
 std::string fieldText(const Steinberg::char8 (&field)[N])
 {
     return std::string(field, strnlen(field, N));
-}
-
-template <class Fn>
-Fn symbolAs(void* handle, const char* name) noexcept
-{
-    // dlsym hands back untyped addresses; converting them to the exported function's type is how it is used.
-    return reinterpret_cast<Fn>(dlsym(handle, name));
 }
 
 } // namespace
@@ -38,7 +29,7 @@ std::filesystem::path Module::libraryPath(const std::filesystem::path& path)
         auto bundle = path;
         if (bundle.filename().empty())
             bundle = bundle.parent_path();
-        const auto library = bundle / "Contents" / "x86_64-linux" / (bundle.stem().string() + ".so");
+        const auto library = platform::bundleLibrary(bundle);
         if (!std::filesystem::is_regular_file(library, ec))
             throw HostError("bundle " + path.string() + " has no " + library.string());
         return library;
@@ -50,32 +41,28 @@ std::filesystem::path Module::libraryPath(const std::filesystem::path& path)
 
 Module::Module(const std::filesystem::path& path) : libraryPath_(libraryPath(path))
 {
-    handle_ = dlopen(libraryPath_.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    std::string why;
+    handle_ = platform::openLibrary(libraryPath_, why);
     if (handle_ == nullptr)
+        throw HostError("cannot load " + libraryPath_.string() + ": " + why);
+    // The loader's symbols are untyped addresses; converting one to the export's type is how it is used.
+    const auto getFactory = reinterpret_cast<GetFactoryFn>(platform::findSymbol(handle_, "GetPluginFactory"));
+    if (getFactory == nullptr)
     {
-        const char* why = dlerror();
-        throw HostError("cannot load " + libraryPath_.string() + ": " +
-                        (why != nullptr ? why : "unknown error"));
+        platform::closeLibrary(handle_);
+        throw HostError(libraryPath_.string() + " does not export GetPluginFactory");
     }
-    const auto entry = symbolAs<ModuleEntryFn>(handle_, "ModuleEntry");
-    const auto getFactory = symbolAs<GetFactoryFn>(handle_, "GetPluginFactory");
-    if (entry == nullptr || getFactory == nullptr)
+    if (!platform::enterModule(handle_))
     {
-        dlclose(handle_);
-        throw HostError(libraryPath_.string() + " does not export ModuleEntry and GetPluginFactory");
-    }
-    if (!entry(handle_))
-    {
-        dlclose(handle_);
-        throw HostError("ModuleEntry of " + libraryPath_.string() + " failed");
+        platform::closeLibrary(handle_);
+        throw HostError("the module entry point of " + libraryPath_.string() + " is missing or failed");
     }
     // GetPluginFactory hands over one reference, which the IPtr takes without adding another.
     factory_ = Steinberg::owned(getFactory());
     if (!factory_)
     {
-        if (const auto exitFn = symbolAs<ModuleExitFn>(handle_, "ModuleExit"))
-            exitFn();
-        dlclose(handle_);
+        platform::exitModule(handle_);
+        platform::closeLibrary(handle_);
         throw HostError("GetPluginFactory of " + libraryPath_.string() + " returned no factory");
     }
 }
@@ -83,14 +70,13 @@ Module::Module(const std::filesystem::path& path) : libraryPath_(libraryPath(pat
 Module::~Module()
 {
     factory_ = nullptr;
-    if (const auto exitFn = symbolAs<ModuleExitFn>(handle_, "ModuleExit"))
-        exitFn();
-    dlclose(handle_);
+    platform::exitModule(handle_);
+    platform::closeLibrary(handle_);
 }
 
 void* Module::symbol(const char* name) const noexcept
 {
-    return dlsym(handle_, name);
+    return platform::findSymbol(handle_, name);
 }
 
 FactoryInfo Module::factoryInfo() const

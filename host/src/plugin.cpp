@@ -58,9 +58,9 @@ std::string toUtf8(const Vst::TChar* text)
     return out;
 }
 
-std::u16string toUtf16(std::string_view text)
+std::basic_string<Steinberg::char16> toUtf16(std::string_view text)
 {
-    std::u16string out;
+    std::basic_string<Steinberg::char16> out;
     for (std::size_t i = 0; i < text.size();)
     {
         const auto byte = static_cast<unsigned char>(text[i]);
@@ -72,12 +72,12 @@ std::u16string toUtf16(std::string_view text)
         if (c >= 0x10000)
         {
             c -= 0x10000;
-            out += char16_t(0xD800 + (c >> 10));
-            out += char16_t(0xDC00 + (c & 0x3FF));
+            out += Steinberg::char16(0xD800 + (c >> 10));
+            out += Steinberg::char16(0xDC00 + (c & 0x3FF));
         }
         else
         {
-            out += char16_t(c);
+            out += Steinberg::char16(c);
         }
     }
     return out;

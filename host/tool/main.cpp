@@ -4,23 +4,23 @@
 #include "vst3host/error.h"
 #include "vst3host/liveaudio.h"
 #include "vst3host/module.h"
+#include "vst3host/moduleinfo.h"
 #include "vst3host/paramvalue.h"
 #include "vst3host/plugin.h"
 #include "vst3host/render.h"
 
-#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include "toolplatform.h"
 
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -32,6 +32,7 @@ using namespace Steinberg;
 constexpr const char* kUsage =
     "usage:\n"
     "  vst3host info BUNDLE\n"
+    "  vst3host moduleinfo BUNDLE [--out FILE]\n"
     "  vst3host render BUNDLE --in IN --out OUT [--sidechain SC] [--set NAME=VALUE]... [--program N]\n"
     "                  [--block N] [--state-in F] [--state-out F] [--plot PNG]\n"
     "  vst3host bench BUNDLE [--seconds S] [--input noise|denormal|silence] [--set NAME=VALUE]...\n"
@@ -41,9 +42,9 @@ constexpr const char* kUsage =
     "--set takes a parameter id or title and a plain value (Threshold=-24), a list entry (Processor=LIMIT) "
     "or a\n"
     "normalised value with the prefix norm: (Threshold=norm:0.6). Output files are 32-bit float WAV.\n"
-    "editor opens the plug-in's editor in a window on the X display (DISPLAY) until it is closed, or for S\n"
-    "seconds; with --in the file loops through the plug-in meanwhile; --screenshot writes what the window\n"
-    "shows after S seconds (default 1) and closes it.\n";
+    "editor opens the plug-in's editor in a window (on Linux on the X display named by DISPLAY) until it is\n"
+    "closed, or for S seconds; with --in the file loops through the plug-in meanwhile; --screenshot writes\n"
+    "what the window shows after S seconds (default 1) and closes it.\n";
 
 // Options of the form --name value (repeatable ones collect every value) after the positional arguments.
 struct Arguments
@@ -90,11 +91,12 @@ Number parseNumberOption(const std::string& name, const std::string& text)
     return value;
 }
 
+// The class id as FUID::toString writes it: the same text on every platform, whatever byte order the
+// platform keeps ids in.
 std::string uidText(const TUID cid)
 {
-    char text[33];
-    for (int i = 0; i < 16; ++i)
-        std::snprintf(text + 2 * i, 3, "%02X", static_cast<unsigned char>(cid[i]));
+    char8 text[33]{};
+    FUID::fromTUID(cid).toString(text);
     return text;
 }
 
@@ -181,6 +183,29 @@ int info(const Arguments& args)
     return 0;
 }
 
+// The bundle's moduleinfo.json, from the module's own factory: to a file (bytes as written, the same on every
+// platform) or to standard output.
+int moduleInfo(const Arguments& args)
+{
+    if (args.positional.size() != 1)
+        throw HostError(kUsage);
+    std::filesystem::path bundle(args.positional[0]);
+    if (bundle.filename().empty())
+        bundle = bundle.parent_path();
+    const Module module(bundle);
+    const std::string json = moduleInfoJson(module, bundle.stem().string());
+    const auto out = args.get("out");
+    if (!out)
+    {
+        std::cout << json;
+        return 0;
+    }
+    std::ofstream file(*out, std::ios::binary | std::ios::trunc);
+    if (!(file << json) || !file.flush())
+        throw HostError("cannot write " + *out);
+    return 0;
+}
+
 // A one-line bar on the terminal, redrawn when it moves by a percent.
 class ProgressBar
 {
@@ -227,7 +252,7 @@ int render(const Arguments& args)
 
     const AudioData input = readAudioFile(*in);
     ProgressBar bar;
-    if (isatty(STDERR_FILENO) != 0 && double(input.frames()) / input.sampleRateHz > kProgressAfterSeconds)
+    if (tool::errorIsTerminal() && double(input.frames()) / input.sampleRateHz > kProgressAfterSeconds)
         settings.progress = std::ref(bar);
 
     Module module(args.positional[0]);
@@ -332,25 +357,11 @@ int editor(const Arguments& args)
     return 0;
 }
 
-// Cairo and fontconfig keep font caches for the life of the process; releasing them at exit keeps the leak
-// checker of sanitizer builds quiet about them.
-struct FontCacheRelease
-{
-    FontCacheRelease() = default;
-    FontCacheRelease(const FontCacheRelease&) = delete;
-    FontCacheRelease& operator=(const FontCacheRelease&) = delete;
-    ~FontCacheRelease()
-    {
-        cairo_debug_reset_static_data();
-        FcFini();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const FontCacheRelease fontCaches;
+    const tool::ProcessScope processScope;
     if (argc < 2)
     {
         std::cerr << kUsage;
@@ -362,6 +373,8 @@ int main(int argc, char** argv)
         const Arguments args = parseArguments(argc, argv, 2);
         if (command == "info")
             return info(args);
+        if (command == "moduleinfo")
+            return moduleInfo(args);
         if (command == "render")
             return render(args);
         if (command == "bench")

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace vst3test
@@ -89,7 +90,7 @@ inline double rmsDb(std::span<const float> samples)
 inline void fillSine(std::span<float> samples, double amplitude, double cyclesPerSample, std::int64_t& phase)
 {
     for (float& s : samples)
-        s = float(amplitude * std::sin(2.0 * M_PI * cyclesPerSample * double(phase++)));
+        s = float(amplitude * std::sin(2.0 * std::numbers::pi * cyclesPerSample * double(phase++)));
 }
 
 // The bundle is loaded once and kept for the whole program, as a host keeps a scanned module.

@@ -176,7 +176,7 @@ TEST_F(ShellConnectors, HostMessagesMoveParametersWithoutTellingTheHost)
 
 TEST_F(ShellConnectors, ProgramRenameReachesTheHostAndTheProgramName)
 {
-    std::u16string name = u"Lead";
+    std::basic_string<Steinberg::char16> name = STR16("Lead");
     EXPECT_EQ(plugin->setProgramName(kPresetListId, 0, name.c_str()), kResultTrue);
     const auto changes = handler->programListChanges();
     ASSERT_EQ(changes.size(), 1u);
@@ -184,7 +184,7 @@ TEST_F(ShellConnectors, ProgramRenameReachesTheHostAndTheProgramName)
     EXPECT_EQ(changes[0].programIndex, kAllProgramInvalid);
     String128 readBack{};
     EXPECT_EQ(plugin->getProgramName(kPresetListId, 0, readBack), kResultTrue);
-    EXPECT_EQ(std::u16string(readBack), u"Lead");
+    EXPECT_EQ(std::basic_string<Steinberg::char16>(readBack), STR16("Lead"));
     EXPECT_EQ(plugin->setProgramName(kPresetListId + 1, 0, name.c_str()), kResultFalse);
     EXPECT_EQ(plugin->setProgramName(kPresetListId, 1, name.c_str()), kResultFalse);
 }

@@ -36,11 +36,11 @@ IPtr<TaperParameter> make(Kind kind, double min, double max, double defaultPlain
     switch (kind)
     {
     case Kind::Log:
-        return owned(new LogParameter(u"Log", 1, u"dB", min, max, defaultPlain));
+        return owned(new LogParameter(STR16("Log"), 1, STR16("dB"), min, max, defaultPlain));
     case Kind::AntiLog:
-        return owned(new AntiLogParameter(u"AntiLog", 2, u"dB", min, max, defaultPlain));
+        return owned(new AntiLogParameter(STR16("AntiLog"), 2, STR16("dB"), min, max, defaultPlain));
     case Kind::VoltOctave:
-        return owned(new VoltOctaveParameter(u"VoltOctave", 3, u"Hz", min, max, defaultPlain));
+        return owned(new VoltOctaveParameter(STR16("VoltOctave"), 3, STR16("Hz"), min, max, defaultPlain));
     }
     return {};
 }
@@ -104,17 +104,17 @@ TEST(TaperTexts, PrintThePlainValueWithThePrecisionAndReadNumbersBack)
     EXPECT_EQ(text(*parameter, 1.0), "20480");
 
     ParamValue normalized = -1.0;
-    EXPECT_TRUE(parameter->fromString(u"640", normalized));
+    EXPECT_TRUE(parameter->fromString(STR16("640"), normalized));
     EXPECT_NEAR(normalized, 0.5, 1e-6);
     normalized = -1.0;
-    EXPECT_FALSE(parameter->fromString(u"", normalized));
-    EXPECT_FALSE(parameter->fromString(u"loud", normalized));
+    EXPECT_FALSE(parameter->fromString(STR16(""), normalized));
+    EXPECT_FALSE(parameter->fromString(STR16("loud"), normalized));
     EXPECT_EQ(normalized, -1.0);
 }
 
 TEST(PeakParameterTest, ShowsThreeDecimalsOrMinusInfinityAndRefusesTyping)
 {
-    PeakParameter meter(ParameterInfo::kIsReadOnly, 15, u"Comp");
+    PeakParameter meter(ParameterInfo::kIsReadOnly, 15, STR16("Comp"));
     EXPECT_EQ(meter.getInfo().defaultNormalizedValue, 0.5);
     EXPECT_EQ(meter.getNormalized(), 1.0);
     EXPECT_EQ(meter.toPlain(0.25), 0.25);
@@ -122,9 +122,9 @@ TEST(PeakParameterTest, ShowsThreeDecimalsOrMinusInfinityAndRefusesTyping)
     EXPECT_EQ(text(meter, 0.00011), "0.000");
     String128 wide{};
     meter.toString(0.0001, wide);
-    EXPECT_EQ(std::u16string(wide), u"-\u221E");
+    EXPECT_EQ(std::basic_string<Steinberg::char16>(wide), STR16("-\u221E"));
     ParamValue normalized = 0.0;
-    EXPECT_FALSE(meter.fromString(u"0.5", normalized));
+    EXPECT_FALSE(meter.fromString(STR16("0.5"), normalized));
 }
 
 } // namespace

@@ -15,24 +15,43 @@ using namespace Steinberg;
 
 class ModuleEntry : public BundleTest
 {
+protected:
+    // The platform's entry and exit points: ModuleEntry(handle) and ModuleExit() on Linux, InitDll() and
+    // ExitDll() on Windows.
+#if defined(_WIN32)
+    static constexpr const char* kEntryName = "InitDll";
+    static constexpr const char* kExitName = "ExitDll";
+    using EntryFn = bool (*)();
+    static bool callEntry(EntryFn entry)
+    {
+        return entry();
+    }
+#else
+    static constexpr const char* kEntryName = "ModuleEntry";
+    static constexpr const char* kExitName = "ModuleExit";
+    using EntryFn = bool (*)(void*);
+    static bool callEntry(EntryFn entry)
+    {
+        return entry(nullptr);
+    }
+#endif
 };
 
 TEST_F(ModuleEntry, OnlyFirstEntryAndLastExitCountAndAnUnmatchedExitFails)
 {
-    using EntryFn = bool (*)(void*);
     using ExitFn = bool (*)();
-    auto* entry = reinterpret_cast<EntryFn>(module->symbol("ModuleEntry"));
-    auto* exit = reinterpret_cast<ExitFn>(module->symbol("ModuleExit"));
+    auto* entry = reinterpret_cast<EntryFn>(module->symbol(kEntryName));
+    auto* exit = reinterpret_cast<ExitFn>(module->symbol(kExitName));
     ASSERT_NE(entry, nullptr);
     ASSERT_NE(exit, nullptr);
 
     // The loader entered once already.
-    EXPECT_TRUE(entry(nullptr));
+    EXPECT_TRUE(callEntry(entry));
     EXPECT_TRUE(exit());
     EXPECT_TRUE(exit());  // the last exit runs the shut-down hook
     EXPECT_FALSE(exit()); // one exit too many
-    EXPECT_TRUE(entry(nullptr));
-    EXPECT_TRUE(entry(nullptr)); // back to the loader's one entry
+    EXPECT_TRUE(callEntry(entry));
+    EXPECT_TRUE(callEntry(entry)); // back to the loader's one entry
 }
 
 TEST_F(ModuleEntry, ExportsNothingButTheEntryPoints)
@@ -90,7 +109,7 @@ TEST_F(ModuleEntry, UnicodeClassInfoMatchesTheEightBitOne)
     ASSERT_TRUE(factory3);
     PClassInfoW wide;
     ASSERT_EQ(factory3->getClassInfoUnicode(0, &wide), kResultOk);
-    EXPECT_EQ(std::u16string(wide.name), u"VornikV0010");
+    EXPECT_EQ(std::basic_string<Steinberg::char16>(wide.name), STR16("VornikV0010"));
     EXPECT_EQ(std::string(wide.category), kVstAudioEffectClass);
     EXPECT_NE(factory3->getClassInfoUnicode(1, &wide), kResultOk);
 }

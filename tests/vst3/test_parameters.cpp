@@ -125,10 +125,10 @@ TEST_F(Parameters, DisplayTextsFollowTheParameterKinds)
     EXPECT_EQ(text(kMeter, 0.5), "0.500");
     EXPECT_EQ(text(kMeter, 0.0001), "-\u221E");
     ParamValue typed = 0.0;
-    std::u16string input = u"-30";
+    std::basic_string<Steinberg::char16> input = STR16("-30");
     EXPECT_EQ(plugin->controller().getParamValueByString(kThreshold, input.data(), typed), kResultTrue);
     EXPECT_DOUBLE_EQ(typed, 0.5);
-    input = u"0.4";
+    input = STR16("0.4");
     EXPECT_EQ(plugin->controller().getParamValueByString(kMeter, input.data(), typed), kResultFalse);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#if !defined(_WIN32)
 #include "runloop.h"
+#endif
 
 #include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/gui/iplugview.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,15 +19,16 @@ namespace vst3host
 
 class Plugin;
 
-// A plug-in's editor in a top-level X11 window, the way a Linux host shows it: the controller's "editor"
-// view gets an IPlugFrame that also offers the host's run loop (IRunLoop), is attached to the window as
-// "X11EmbedWindowID", and the window follows the view's resize requests. Everything runs on the thread that
-// creates the window and calls run(); the X display is the one named by DISPLAY.
+// A plug-in's editor in a top-level window, the way a host of the platform shows it, following the view's
+// resize requests. On Linux the controller's "editor" view gets an IPlugFrame that also offers the host's run
+// loop (IRunLoop) and is attached to an X11 window as "X11EmbedWindowID" on the display named by DISPLAY; on
+// Windows it is attached to a Win32 window as "HWND", and the window's thread serves its messages. Everything
+// runs on the thread that creates the window and calls run().
 class EditorWindow
 {
 public:
     // Throws HostError when there is no display, the controller has no editor, or the editor does not take
-    // X11 windows.
+    // the platform's windows.
     explicit EditorWindow(Plugin& plugin, const std::string& title = "vst3host");
     // Removes the view from the window, releases it and destroys the window.
     ~EditorWindow();
@@ -32,10 +36,13 @@ public:
     EditorWindow& operator=(const EditorWindow&) = delete;
 
     Steinberg::IPlugView& view() const noexcept;
+#if !defined(_WIN32)
     RunLoop& runLoop() const noexcept;
+#endif
 
-    // Serves the editor's descriptors and timers and this window's own events until `done` answers true, the
-    // user closes the window or `limit` passes. Answers whether the window is still open.
+    // Serves the editor's descriptors and timers (Linux) or the thread's messages (Windows) and this window's
+    // own events until `done` answers true, the user closes the window or `limit` passes. Answers whether the
+    // window is still open.
     bool run(std::chrono::milliseconds limit, const std::function<bool()>& done = {});
     bool isClosed() const noexcept;
 
@@ -44,8 +51,8 @@ public:
     Steinberg::ViewRect windowSize() const;
     // Calls of IPlugFrame::resizeView so far.
     int resizeRequests() const noexcept;
-    // The top-level window, for tools that send it events (xdotool) or read it back.
-    unsigned long windowId() const noexcept;
+    // The top-level window (an X11 Window, an HWND), for tools that send it events or read it back.
+    std::uintptr_t windowId() const noexcept;
 
     // Writes what the window shows now as a PNG.
     void screenshot(const std::filesystem::path& path) const;

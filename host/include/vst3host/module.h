@@ -35,15 +35,15 @@ struct ClassInfo
     std::string sdkVersion;
 };
 
-// The shared library inside a .vst3 bundle, loaded the way a Linux host loads it: dlopen, ModuleEntry, then
-// GetPluginFactory. The destructor releases the factory, calls ModuleExit and unloads the library, so every
-// object created from this module must be gone first. Not copyable or movable: plug-ins keep a reference to
-// it.
+// The shared library inside a .vst3 bundle, loaded the way a host of this platform loads it: dlopen and
+// ModuleEntry on Linux, LoadLibrary and InitDll on Windows, then GetPluginFactory. The destructor releases
+// the factory, calls the module exit (ModuleExit, ExitDll) and unloads the library, so every object created
+// from this module must be gone first. Not copyable or movable: plug-ins keep a reference to it.
 class Module
 {
 public:
-    // `path` is a bundle directory (`X.vst3`, whose `Contents/x86_64-linux/X.so` is loaded) or a shared
-    // library.
+    // `path` is a bundle directory (`X.vst3`, whose `Contents/x86_64-linux/X.so` or
+    // `Contents/x86_64-win/X.vst3` is loaded) or a shared library.
     explicit Module(const std::filesystem::path& path);
     ~Module();
     Module(const Module&) = delete;

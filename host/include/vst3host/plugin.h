@@ -70,7 +70,7 @@ struct ProgramListDesc
 std::string arrangementName(Steinberg::Vst::SpeakerArrangement arrangement);
 // 16-bit VST text to UTF-8 and back.
 std::string toUtf8(const Steinberg::Vst::TChar* text);
-std::u16string toUtf16(std::string_view text);
+std::basic_string<Steinberg::char16> toUtf16(std::string_view text);
 
 // One instance of a class of a module, with its host context: the component is created and initialised with a
 // HostApplication, the controller is the component itself (single component) or a separate class created and

@@ -8,6 +8,7 @@ namespace
 {
 
 std::atomic<int> moduleCounter{0};
+std::atomic<void*> platformHandle{nullptr};
 
 // The module keeps no process-wide resources of its own; the hooks mark where they would start and end.
 bool initModule() noexcept
@@ -21,6 +22,16 @@ bool deinitModule() noexcept
 }
 
 } // namespace
+
+void* moduleHandle() noexcept
+{
+    return platformHandle.load();
+}
+
+void setModuleHandle(void* handle) noexcept
+{
+    platformHandle.store(handle);
+}
 
 bool enterModule() noexcept
 {

@@ -7,8 +7,9 @@
 extern "C"
 {
 
-    SMTG_EXPORT_SYMBOL bool ModuleEntry(void* /*sharedLibraryHandle*/)
+    SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle)
     {
+        Steinberg::setModuleHandle(sharedLibraryHandle);
         return Steinberg::enterModule();
     }
 

@@ -24,6 +24,19 @@ void widenInto(const char* text, String128 out) noexcept
     out[i] = 0;
 }
 
+// Reads a number at the start of a 16-bit text, as sscanf's "%lf" does (leading blanks skipped, anything
+// after the number ignored), the same on every platform: the SDK's own scanner accepts text without a number
+// on Windows. Characters outside ASCII end the text.
+bool scanNumber(const TChar* text, double& value) noexcept
+{
+    char narrow[kTextChars];
+    int32 i = 0;
+    for (; i < kTextChars - 1 && text[i] != 0 && text[i] < 0x80; ++i)
+        narrow[i] = static_cast<char>(text[i]);
+    narrow[i] = '\0';
+    return std::sscanf(narrow, "%lf", &value) == 1;
+}
+
 float asFloat(double value) noexcept
 {
     return static_cast<float>(value);
@@ -59,7 +72,7 @@ void TaperParameter::toString(ParamValue normalized, String128 string) const
 bool TaperParameter::fromString(const TChar* string, ParamValue& normalized) const
 {
     double plain = 0.0;
-    if (!string || !UString(const_cast<TChar*>(string), kTextChars).scanFloat(plain))
+    if (!string || !scanNumber(string, plain))
         return false;
     normalized = toNormalized(plain);
     return true;

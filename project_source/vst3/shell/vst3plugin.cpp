@@ -19,11 +19,11 @@ namespace
 {
 
 // The kernel's 8-bit ASCII texts as host text, cut to the SDK's 128-character fields.
-std::u16string widen(const std::string& text)
+std::basic_string<Steinberg::char16> widen(const std::string& text)
 {
-    std::u16string wide;
+    std::basic_string<Steinberg::char16> wide;
     for (const char c : text.substr(0, 127))
-        wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+        wide.push_back(static_cast<Steinberg::char16>(static_cast<unsigned char>(c)));
     return wide;
 }
 
@@ -84,8 +84,8 @@ tresult PLUGIN_API VST3Plugin::initialize(FUnknown* context)
     if (result != kResultOk)
         return result;
 
-    resetStereoBusses(u"Stereo Input", u"Stereo Output");
-    addEventInput(u"Event Input", 16);
+    resetStereoBusses(STR16("Stereo Input"), STR16("Stereo Output"));
+    addEventInput(STR16("Event Input"), 16);
     exportParameters();
     addUnitsAndPrograms();
     return result;
@@ -140,7 +140,7 @@ void VST3Plugin::exportParameters()
         addHostParameter(*parameter);
     }
 
-    parameters.addParameter(new RangeParameter(u"Bypass", kBypassParamId, u"", 0.0, 1.0, 0.0, 0,
+    parameters.addParameter(new RangeParameter(STR16("Bypass"), kBypassParamId, STR16(""), 0.0, 1.0, 0.0, 0,
                                                ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass,
                                                kRootUnitId));
 }
@@ -148,7 +148,7 @@ void VST3Plugin::exportParameters()
 void VST3Plugin::addHostParameter(const PluginParameter& source)
 {
     const auto id = static_cast<ParamID>(source.controlID);
-    const std::u16string title = widen(source.controlName);
+    const std::basic_string<Steinberg::char16> title = widen(source.controlName);
     switch (source.valueKind)
     {
     case ValueKind::Meter:
@@ -172,7 +172,7 @@ void VST3Plugin::addHostParameter(const PluginParameter& source)
         break;
     }
 
-    const std::u16string unitText = widen(source.controlUnits);
+    const std::basic_string<Steinberg::char16> unitText = widen(source.controlUnits);
     const auto flags = static_cast<int32>(ParameterInfo::kCanAutomate);
     Parameter* parameter = nullptr;
     switch (source.taper)
@@ -204,11 +204,12 @@ void VST3Plugin::addUnitsAndPrograms()
     const uint32_t presetCount = kernel->getPresetCount();
     if (presetCount == 0)
     {
-        addUnit(new Unit(u"Root", kRootUnitId, kNoParentUnitId, kNoProgramListId));
+        addUnit(new Unit(STR16("Root"), kRootUnitId, kNoParentUnitId, kNoProgramListId));
         return;
     }
-    addUnit(new Unit(u"Root", kRootUnitId, kNoParentUnitId, static_cast<ProgramListID>(kPresetListId)));
-    auto* list = new ProgramList(u"Factory Presets", static_cast<ProgramListID>(kPresetListId), kRootUnitId);
+    addUnit(new Unit(STR16("Root"), kRootUnitId, kNoParentUnitId, static_cast<ProgramListID>(kPresetListId)));
+    auto* list =
+        new ProgramList(STR16("Factory Presets"), static_cast<ProgramListID>(kPresetListId), kRootUnitId);
     for (uint32_t index = 0; index < presetCount; ++index)
         list->addProgram(widen(kernel->getPresetName(index)).c_str());
     // Registers the list under its id and makes this object a dependent, so renames reach update.
@@ -282,7 +283,7 @@ void VST3Plugin::rebuildAudioBusses(SpeakerArrangement input, SpeakerArrangement
         widen(std::string(SpeakerArr::getSpeakerArrangementString(output, false)) + " Output").c_str(),
         output);
     if (sidechainEnabled)
-        addAudioInput(u"AuxInput", sidechain, kAux);
+        addAudioInput(STR16("AuxInput"), sidechain, kAux);
 }
 
 tresult PLUGIN_API VST3Plugin::setBusArrangements(SpeakerArrangement* inputs, int32 numIns,
@@ -319,11 +320,11 @@ tresult PLUGIN_API VST3Plugin::setBusArrangements(SpeakerArrangement* inputs, in
                 .c_str(),
             outputs[0]);
         if (sidechainEnabled)
-            addAudioInput(u"AuxInput", SpeakerArr::kStereo, kAux);
+            addAudioInput(STR16("AuxInput"), SpeakerArr::kStereo, kAux);
         return kResultTrue;
     }
 
-    resetStereoBusses(u"Stereo In", u"Stereo Out");
+    resetStereoBusses(STR16("Stereo In"), STR16("Stereo Out"));
     return kResultFalse;
 }
 
@@ -333,7 +334,7 @@ void VST3Plugin::resetStereoBusses(const TChar* inputName, const TChar* outputNa
     addAudioInput(inputName, SpeakerArr::kStereo);
     addAudioOutput(outputName, SpeakerArr::kStereo);
     if (sidechainEnabled)
-        addAudioInput(u"AuxInput", SpeakerArr::kStereo, kAux);
+        addAudioInput(STR16("AuxInput"), SpeakerArr::kStereo, kAux);
 }
 
 // ---- audio path -----------------------------------------------------------------------------------------
@@ -617,7 +618,7 @@ tresult PLUGIN_API VST3Plugin::getProgramListInfo(int32 listIndex, ProgramListIn
         return kResultFalse;
     info.id = static_cast<ProgramListID>(kPresetListId);
     std::memset(info.name, 0, sizeof info.name);
-    std::u16string name = u"Presets";
+    std::basic_string<Steinberg::char16> name = STR16("Presets");
     std::copy(name.begin(), name.end(), info.name);
     info.programCount = static_cast<int32>(programChange->toPlain(1.0)) + 1;
     return kResultTrue;

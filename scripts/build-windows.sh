@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The Windows half of the build: cross-compiles the x86_64-win module, vst3host.exe and the tests with
+# MinGW-w64 into build-win/ (VORNIK_WIN_BUILD_DIR), after the Linux build named as the first argument
+# (default build/): the Windows module goes into that build's bundle, the UI description comes from it, and
+# the tests compare the two modules. With --test it then runs the tests under Wine; with --targets "A B" it
+# builds only those targets. Prints how long the Windows half took.
+#
+# Without the cross compiler it says so and does nothing, so the Linux build never waits on it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+run_tests=0
+targets=()
+linux=build
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --test) run_tests=1 ;;
+        --targets) read -r -a targets <<<"$2"; shift ;;
+        *) linux=$1 ;;
+    esac
+    shift
+done
+win=${VORNIK_WIN_BUILD_DIR:-build-win}
+
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
+    echo "*** Windows build SKIPPED: no MinGW-w64 cross compiler (g++-mingw-w64-x86-64-posix, installed by" \
+         "scripts/install-deps.sh). The bundle holds the Linux module only." >&2
+    exit 0
+fi
+
+start=$SECONDS
+linux_dir=$(cd "$linux" && pwd)
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+    "${launcher[@]}" -DVORNIK_BUNDLE_DIR="$linux_dir/VornikV0010.vst3" -DVORNIK_LINUX_BUILD_DIR="$linux_dir" \
+    -DVORNIK_UIDESC_FILE="$linux_dir/resources/PluginGUI.uidesc" >/dev/null
+if [ ${#targets[@]} -gt 0 ]; then
+    cmake --build "$win" -j "$(nproc)" --target "${targets[@]}"
+else
+    cmake --build "$win" -j "$(nproc)"
+fi
+built=$SECONDS
+if [ "$run_tests" -eq 1 ]; then
+    ctest --test-dir "$win" --output-on-failure -j "$(nproc)"
+fi
+echo "Windows half: build $((built - start)) s, tests under Wine $((SECONDS - built)) s"
