@@ -1,0 +1,14 @@
+#include "win32platform.h"
+
+#include "win32platformfactory.h"
+
+namespace VSTGUI::Win32
+{
+
+void install(void* resourceModule)
+{
+    if (!getPlatformFactory())
+        setPlatformFactory(std::make_unique<Win32PlatformFactory>(static_cast<HINSTANCE>(resourceModule)));
+}
+
+} // namespace VSTGUI::Win32
