@@ -21,6 +21,11 @@ if(VORNIK_WINE)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+    # For programs that draw: the same with an X display (set as their CROSSCOMPILING_EMULATOR).
+    set(VORNIK_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run-x.sh.in ${CMAKE_BINARY_DIR}/wine-run-x @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+    set(VORNIK_WINE_RUN_WITH_DISPLAY ${CMAKE_BINARY_DIR}/wine-run-x)
     if(NOT EXISTS ${VORNIK_WINEPREFIX}/system.reg)
         message(STATUS "Creating the Wine prefix ${VORNIK_WINEPREFIX}")
         execute_process(COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot -i

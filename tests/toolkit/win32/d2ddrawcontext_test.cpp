@@ -1,0 +1,160 @@
+// The Direct2D back end draws what the cairo back end draws: shapes on the device pixel grid under the
+// zoom transform, clipped to the view, film-strip frames without bleeding, and text in the stock family.
+// Renders into a WIC bitmap and reads the pixels back.
+#include "cbitmap.h"
+#include "cfont.h"
+#include "comptr.h"
+#include "d2ddrawcontext.h"
+#include "win32platform.h"
+
+#include "../tinypng.h"
+
+#include <wincodec.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+using namespace VSTGUI;
+using Win32::ComPtr;
+
+constexpr UINT kWidth = 40;
+constexpr UINT kHeight = 24;
+
+struct Pixel
+{
+    std::uint8_t b, g, r, a;
+    bool operator==(const Pixel&) const = default;
+};
+
+class D2DRender : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        Win32::install(GetModuleHandleW(nullptr));
+    }
+
+    void SetUp() override
+    {
+        ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                                  IID_IWICImagingFactory,
+                                                  reinterpret_cast<void**>(wic.put())));
+        ASSERT_HRESULT_SUCCEEDED(D2D1CreateFactory(D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory),
+                                                   nullptr, reinterpret_cast<void**>(d2d.put())));
+        ASSERT_HRESULT_SUCCEEDED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                                                     reinterpret_cast<IUnknown**>(write.put())));
+    }
+
+    // Draws on a white image and answers its pixels, top row first.
+    std::vector<Pixel> render(const std::function<void(CDrawContext&)>& draw)
+    {
+        ComPtr<IWICBitmap> image;
+        ComPtr<ID2D1RenderTarget> target;
+        EXPECT_HRESULT_SUCCEEDED(wic->CreateBitmap(kWidth, kHeight, GUID_WICPixelFormat32bppPBGRA,
+                                                   WICBitmapCacheOnLoad, image.put()));
+        EXPECT_HRESULT_SUCCEEDED(
+            d2d->CreateWicBitmapRenderTarget(image.get(), D2D1::RenderTargetProperties(), target.put()));
+        if (!target)
+            return {};
+        Win32::D2DBitmapCache bitmaps;
+        target->BeginDraw();
+        target->Clear(D2D1::ColorF(1.f, 1.f, 1.f, 1.f));
+        {
+            Win32::D2DDrawContext context(target.get(), write.get(), bitmaps, CRect(0, 0, kWidth, kHeight));
+            draw(context);
+        }
+        EXPECT_HRESULT_SUCCEEDED(target->EndDraw());
+        bitmaps.clear();
+        std::vector<Pixel> pixels(kWidth * kHeight);
+        EXPECT_HRESULT_SUCCEEDED(image->CopyPixels(nullptr, kWidth * 4, UINT(pixels.size() * 4),
+                                                   reinterpret_cast<BYTE*>(pixels.data())));
+        return pixels;
+    }
+
+    static Pixel at(const std::vector<Pixel>& pixels, int x, int y) { return pixels[y * kWidth + x]; }
+
+    ComPtr<IWICImagingFactory> wic;
+    ComPtr<ID2D1Factory> d2d;
+    ComPtr<IDWriteFactory> write;
+};
+
+constexpr Pixel kWhite{255, 255, 255, 255};
+constexpr Pixel kRed{0, 0, 255, 255};
+constexpr Pixel kBlue{255, 0, 0, 255};
+
+TEST_F(D2DRender, FilledRectanglesLandOnWholePixelsUnderTheZoomAndInsideTheClip)
+{
+    const auto pixels = render(
+        [](CDrawContext& context)
+        {
+            // 1.5 times zoom: 2..10 becomes 3..15; the clip cuts it at 12 horizontally.
+            const CDrawContext::Transform zoom(context, CGraphicsTransform().scale(1.5, 1.5));
+            context.setClipRect(CRect(0, 0, 8, 20));
+            context.setFillColor(kRedCColor);
+            context.drawRect(CRect(2, 2, 10, 10), kDrawFilled);
+        });
+    ASSERT_EQ(pixels.size(), std::size_t(kWidth * kHeight));
+    EXPECT_EQ(at(pixels, 3, 3), kRed);
+    EXPECT_EQ(at(pixels, 11, 14), kRed);
+    EXPECT_EQ(at(pixels, 2, 3), kWhite);
+    EXPECT_EQ(at(pixels, 3, 2), kWhite);
+    EXPECT_EQ(at(pixels, 12, 3), kWhite); // clipped
+    EXPECT_EQ(at(pixels, 3, 15), kWhite);
+}
+
+TEST_F(D2DRender, AFilmStripFrameShowsOnlyItself)
+{
+    const auto strip = CBitmap::fromPNG(VSTGUI::Test::kTinyPNG, sizeof VSTGUI::Test::kTinyPNG);
+    ASSERT_TRUE(strip);
+    const auto pixels = render(
+        [&](CDrawContext& context)
+        {
+            // The second of two 1-pixel frames (blue) into a 4 x 4 area at 5, 5.
+            strip->draw(&context, CRect(5, 5, 9, 9), CPoint(1, 0));
+        });
+    ASSERT_EQ(pixels.size(), std::size_t(kWidth * kHeight));
+    EXPECT_EQ(at(pixels, 5, 5), kBlue);
+    EXPECT_EQ(at(pixels, 4, 5), kWhite); // the red frame would be here
+    EXPECT_EQ(at(pixels, 6, 5), kWhite);
+    EXPECT_EQ(at(pixels, 5, 6), kWhite);
+}
+
+TEST_F(D2DRender, TextIsDrawnInsideItsRectangleAndMeasured)
+{
+    const CFontDesc font("DejaVu Sans", 12);
+    double width = 0.;
+    const auto pixels = render(
+        [&](CDrawContext& context)
+        {
+            context.setFont(&font);
+            context.setFontColor(kBlackCColor);
+            width = context.getStringWidth("Hg");
+            context.drawString("Hg", CRect(0, 0, 20, 24), kLeftText);
+        });
+    ASSERT_EQ(pixels.size(), std::size_t(kWidth * kHeight));
+    // Two glyphs of a 12-point sans face: wider than 12 pixels, narrower than 20.
+    EXPECT_GT(width, 12.);
+    EXPECT_LT(width, 20.);
+    int inked = 0;
+    for (int y = 0; y < int(kHeight); ++y)
+    {
+        for (int x = 0; x < int(kWidth); ++x)
+        {
+            if (at(pixels, x, y).g < 128)
+            {
+                ++inked;
+                EXPECT_LT(x, 20) << "ink outside the rectangle at " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GT(inked, 20);
+}
+
+} // namespace

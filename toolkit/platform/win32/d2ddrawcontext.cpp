@@ -1,0 +1,433 @@
+#include "d2ddrawcontext.h"
+
+#include "cbitmap.h"
+#include "win32bitmap.h"
+#include "win32strings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace VSTGUI::Win32
+{
+namespace
+{
+
+double snap(double v) noexcept
+{
+    return std::floor(v + 0.5);
+}
+
+D2D1_RECT_F rectF(const CRect& r) noexcept
+{
+    return D2D1::RectF(float(r.left), float(r.top), float(r.right), float(r.bottom));
+}
+
+D2D1_POINT_2F pointF(double x, double y) noexcept
+{
+    return D2D1::Point2F(float(x), float(y));
+}
+
+D2D1_COLOR_F colorF(const CColor& c, float alpha) noexcept
+{
+    return D2D1::ColorF(float(c.normRed()), float(c.normGreen()), float(c.normBlue()),
+                        float(c.normAlpha()) * alpha);
+}
+
+D2D1_MATRIX_3X2_F matrixOf(const CGraphicsTransform& t) noexcept
+{
+    return D2D1::Matrix3x2F(float(t.m11), float(t.m21), float(t.m12), float(t.m22), float(t.dx), float(t.dy));
+}
+
+// Builds a path figure by figure, as cairo does: a move starts a figure, a closed shape is a figure of its
+// own, and an arc joins the figure it follows with a line.
+class FigureBuilder
+{
+public:
+    explicit FigureBuilder(ID2D1GeometrySink* geometrySink) : sink(geometrySink) {}
+    ~FigureBuilder() { end(false); }
+    FigureBuilder(const FigureBuilder&) = delete;
+    FigureBuilder& operator=(const FigureBuilder&) = delete;
+
+    void moveTo(D2D1_POINT_2F p)
+    {
+        end(false);
+        sink->BeginFigure(p, D2D1_FIGURE_BEGIN_FILLED);
+        open = true;
+    }
+    void lineTo(D2D1_POINT_2F p)
+    {
+        if (!open)
+            moveTo(p);
+        else
+            sink->AddLine(p);
+    }
+    // An elliptic arc of the ellipse in `r` from `startDeg` to `endDeg` (degrees, clockwise in device
+    // space when `clockwise`).
+    void arc(const CRect& r, double startDeg, double endDeg, bool clockwise)
+    {
+        const double rx = r.getWidth() / 2.;
+        const double ry = r.getHeight() / 2.;
+        const CPoint c = r.getCenter();
+        const auto at = [&](double deg)
+        {
+            const double a = deg * std::numbers::pi / 180.;
+            return pointF(c.x + rx * std::cos(a), c.y + ry * std::sin(a));
+        };
+        double sweep = clockwise ? endDeg - startDeg : startDeg - endDeg;
+        while (sweep < 0)
+            sweep += 360.;
+        lineTo(at(startDeg));
+        // Direct2D draws an arc of at most one turn between two points: a full turn goes in two halves.
+        const int pieces = sweep > 180. ? 2 : 1;
+        for (int i = 1; i <= pieces; ++i)
+        {
+            const double deg = startDeg + (clockwise ? 1. : -1.) * sweep * i / pieces;
+            sink->AddArc(D2D1::ArcSegment(at(deg), D2D1::SizeF(float(rx), float(ry)), 0.f,
+                                          clockwise ? D2D1_SWEEP_DIRECTION_CLOCKWISE
+                                                    : D2D1_SWEEP_DIRECTION_COUNTER_CLOCKWISE,
+                                          D2D1_ARC_SIZE_SMALL));
+        }
+    }
+    void close() { end(true); }
+
+private:
+    void end(bool closed)
+    {
+        if (open)
+            sink->EndFigure(closed ? D2D1_FIGURE_END_CLOSED : D2D1_FIGURE_END_OPEN);
+        open = false;
+    }
+
+    ID2D1GeometrySink* sink;
+    bool open = false;
+};
+
+} // namespace
+
+// The clip (snapped to whole device pixels, as on every back end) and the current transform for one
+// drawing call; `empty` when nothing would be drawn.
+class D2DDrawContext::Scope
+{
+public:
+    explicit Scope(D2DDrawContext& context) : ctx(context)
+    {
+        const auto& state = ctx.currentState();
+        const CRect device(snap(state.clipDevice.left), snap(state.clipDevice.top),
+                           snap(state.clipDevice.right), snap(state.clipDevice.bottom));
+        empty = device.isEmpty();
+        if (empty)
+            return;
+        ctx.target->SetTransform(D2D1::Matrix3x2F::Identity());
+        ctx.target->PushAxisAlignedClip(rectF(device), D2D1_ANTIALIAS_MODE_ALIASED);
+        ctx.target->SetTransform(matrixOf(state.transform));
+        ctx.target->SetAntialiasMode((state.drawMode & kAntiAliasing) ? D2D1_ANTIALIAS_MODE_PER_PRIMITIVE
+                                                                      : D2D1_ANTIALIAS_MODE_ALIASED);
+    }
+    ~Scope()
+    {
+        if (empty)
+            return;
+        ctx.target->SetTransform(D2D1::Matrix3x2F::Identity());
+        ctx.target->PopAxisAlignedClip();
+    }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+    bool empty = true;
+
+private:
+    D2DDrawContext& ctx;
+};
+
+D2DDrawContext::D2DDrawContext(ID2D1RenderTarget* renderTarget, IDWriteFactory* writeFactory,
+                               D2DBitmapCache& bitmaps, const CRect& drawableRect)
+    : CDrawContext(drawableRect), target(renderTarget), write(writeFactory), bitmapCache(bitmaps)
+{
+}
+
+ComPtr<ID2D1SolidColorBrush> D2DDrawContext::brush(const CColor& color, float extraAlpha)
+{
+    ComPtr<ID2D1SolidColorBrush> result;
+    target->CreateSolidColorBrush(colorF(color, getGlobalAlpha() * extraAlpha), result.put());
+    return result;
+}
+
+float D2DDrawContext::strokeWidth() const
+{
+    // A stroke thinner than one device pixel would miss every pixel centre when drawn aliased.
+    const auto& t = getCurrentTransform();
+    const double scale = std::sqrt(std::abs(t.m11 * t.m22 - t.m12 * t.m21));
+    return float(std::max(getLineWidth(), scale > 0. ? 1. / scale : 1.));
+}
+
+void D2DDrawContext::drawLine(const CPoint& start, const CPoint& end)
+{
+    const Scope scope(*this);
+    const auto colour = brush(getFrameColor());
+    if (scope.empty || !colour)
+        return;
+    // Odd line widths are centred on pixel centres so that aliased lines cover whole pixels.
+    const double half = std::fmod(getLineWidth(), 2.) == 1. ? 0.5 : 0.;
+    target->DrawLine(pointF(start.x + half, start.y + half), pointF(end.x + half, end.y + half), colour.get(),
+                     strokeWidth());
+}
+
+void D2DDrawContext::drawRect(const CRect& rect, CDrawStyle style)
+{
+    const Scope scope(*this);
+    if (scope.empty)
+        return;
+    // On the device pixel grid, so that fills, frames and a view's snapped clip meet without seams.
+    const auto& t = getCurrentTransform();
+    const CRect device = t.transform(rect);
+    const CRect d(snap(device.left), snap(device.top), snap(device.right), snap(device.bottom));
+    target->SetTransform(D2D1::Matrix3x2F::Identity());
+    if (style == kDrawFilled || style == kDrawFilledAndStroked)
+    {
+        if (const auto fill = brush(getFillColor()))
+            target->FillRectangle(rectF(d), fill.get());
+    }
+    if (style == kDrawStroked || style == kDrawFilledAndStroked)
+    {
+        // The frame lies inside the rectangle, at least one pixel wide.
+        const double scale = std::sqrt(std::abs(t.m11 * t.m22 - t.m12 * t.m21));
+        const double width = std::max(1., std::round(getLineWidth() * scale));
+        const CRect inner(d.left + width / 2., d.top + width / 2., d.right - width / 2.,
+                          d.bottom - width / 2.);
+        if (const auto frame = brush(getFrameColor()))
+            target->DrawRectangle(rectF(inner), frame.get(), float(width));
+    }
+}
+
+void D2DDrawContext::drawEllipse(const CRect& rect, CDrawStyle style)
+{
+    CGraphicsPath path;
+    path.addEllipse(rect);
+    if (style == kDrawFilled || style == kDrawFilledAndStroked)
+        drawGraphicsPath(&path, kPathFilled);
+    if (style == kDrawStroked || style == kDrawFilledAndStroked)
+        drawGraphicsPath(&path, kPathStroked);
+}
+
+void D2DDrawContext::clearRect(const CRect& rect)
+{
+    const Scope scope(*this);
+    if (scope.empty)
+        return;
+    const CRect device = getCurrentTransform().transform(rect);
+    target->SetTransform(D2D1::Matrix3x2F::Identity());
+    target->PushAxisAlignedClip(rectF(device), D2D1_ANTIALIAS_MODE_ALIASED);
+    target->Clear(D2D1::ColorF(0.f, 0.f, 0.f, 0.f));
+    target->PopAxisAlignedClip();
+}
+
+ComPtr<ID2D1PathGeometry> D2DDrawContext::geometry(const CGraphicsPath& path, bool evenOdd)
+{
+    ComPtr<ID2D1Factory> factory;
+    target->GetFactory(factory.put());
+    ComPtr<ID2D1PathGeometry> result;
+    ComPtr<ID2D1GeometrySink> sink;
+    if (!factory || FAILED(factory->CreatePathGeometry(result.put())) || FAILED(result->Open(sink.put())))
+        return {};
+    sink->SetFillMode(evenOdd ? D2D1_FILL_MODE_ALTERNATE : D2D1_FILL_MODE_WINDING);
+    {
+        FigureBuilder figures(sink.get());
+        for (const auto& e : path.getElements())
+        {
+            using Kind = CGraphicsPath::Element::Kind;
+            const CRect& r = e.rect;
+            switch (e.kind)
+            {
+            case Kind::kBeginSubpath:
+                figures.moveTo(pointF(e.point.x, e.point.y));
+                break;
+            case Kind::kLine:
+                figures.lineTo(pointF(e.point.x, e.point.y));
+                break;
+            case Kind::kRect:
+                figures.moveTo(pointF(r.left, r.top));
+                figures.lineTo(pointF(r.right, r.top));
+                figures.lineTo(pointF(r.right, r.bottom));
+                figures.lineTo(pointF(r.left, r.bottom));
+                figures.close();
+                break;
+            case Kind::kRoundRect:
+            {
+                const double rad = std::min({e.radius, r.getWidth() / 2., r.getHeight() / 2.});
+                const auto corner = [&](double x, double y)
+                { return CRect(x - rad, y - rad, x + rad, y + rad); };
+                figures.moveTo(pointF(r.right - rad, r.top));
+                figures.arc(corner(r.right - rad, r.top + rad), -90., 0., true);
+                figures.arc(corner(r.right - rad, r.bottom - rad), 0., 90., true);
+                figures.arc(corner(r.left + rad, r.bottom - rad), 90., 180., true);
+                figures.arc(corner(r.left + rad, r.top + rad), 180., 270., true);
+                figures.close();
+                break;
+            }
+            case Kind::kEllipse:
+                if (r.getWidth() <= 0 || r.getHeight() <= 0)
+                    break;
+                figures.moveTo(pointF(r.right, r.getCenter().y));
+                figures.arc(r, 0., 360., true);
+                figures.close();
+                break;
+            case Kind::kArc:
+                if (r.getWidth() > 0 && r.getHeight() > 0)
+                    figures.arc(r, e.startDeg, e.endDeg, e.clockwise);
+                break;
+            case Kind::kClose:
+                figures.close();
+                break;
+            }
+        }
+    }
+    if (FAILED(sink->Close()))
+        return {};
+    return result;
+}
+
+void D2DDrawContext::drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode)
+{
+    if (!path)
+        return;
+    const Scope scope(*this);
+    if (scope.empty)
+        return;
+    const auto shape = geometry(*path, mode == kPathFilledEvenOdd);
+    if (!shape)
+        return;
+    if (mode == kPathStroked)
+    {
+        if (const auto frame = brush(getFrameColor()))
+            target->DrawGeometry(shape.get(), frame.get(), strokeWidth());
+        return;
+    }
+    if (const auto fill = brush(getFillColor()))
+        target->FillGeometry(shape.get(), fill.get());
+}
+
+void D2DDrawContext::fillLinearGradient(CGraphicsPath* path, const CGradient& gradient,
+                                        const CPoint& startPoint, const CPoint& endPoint, bool evenOdd)
+{
+    if (!path)
+        return;
+    const Scope scope(*this);
+    if (scope.empty)
+        return;
+    std::vector<D2D1_GRADIENT_STOP> stops;
+    for (const auto& [offset, color] : gradient.getColorStops())
+        stops.push_back(D2D1::GradientStop(float(offset), colorF(color, getGlobalAlpha())));
+    ComPtr<ID2D1GradientStopCollection> collection;
+    ComPtr<ID2D1LinearGradientBrush> fill;
+    const auto shape = geometry(*path, evenOdd);
+    if (stops.empty() || !shape ||
+        FAILED(target->CreateGradientStopCollection(stops.data(), UINT32(stops.size()), collection.put())) ||
+        FAILED(target->CreateLinearGradientBrush(
+            D2D1::LinearGradientBrushProperties(pointF(startPoint.x, startPoint.y),
+                                                pointF(endPoint.x, endPoint.y)),
+            collection.get(), fill.put())))
+        return;
+    target->FillGeometry(shape.get(), fill.get());
+}
+
+void D2DDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset, float alpha)
+{
+    const auto* image = bitmap ? dynamic_cast<const Win32Bitmap*>(bitmap->getPlatformBitmap()) : nullptr;
+    if (!image)
+        return;
+    auto& cached = bitmapCache[image];
+    if (!cached)
+    {
+        const auto properties = D2D1::BitmapProperties(
+            D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED));
+        target->CreateBitmap(D2D1::SizeU(image->widthPx(), image->heightPx()), image->pixels().data(),
+                             image->widthPx() * 4, properties, cached.put());
+        if (!cached)
+            return;
+    }
+    const Scope scope(*this);
+    if (scope.empty)
+        return;
+    // Only `dest` shows, so frames of a film strip never bleed into each other.
+    target->PushAxisAlignedClip(rectF(dest), D2D1_ANTIALIAS_MODE_ALIASED);
+    const CRect whole(dest.left - offset.x, dest.top - offset.y, dest.left - offset.x + image->widthPx(),
+                      dest.top - offset.y + image->heightPx());
+    target->DrawBitmap(cached.get(), rectF(whole), alpha * getGlobalAlpha(),
+                       D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
+    target->PopAxisAlignedClip();
+}
+
+ComPtr<IDWriteTextLayout> D2DDrawContext::layout(const std::string& text)
+{
+    const auto& font = getFont();
+    std::wstring family = toWide(font.getName());
+    ComPtr<IDWriteFontCollection> system;
+    UINT32 index = 0;
+    BOOL exists = FALSE;
+    if (SUCCEEDED(write->GetSystemFontCollection(system.put(), FALSE)))
+        system->FindFamilyName(family.c_str(), &index, &exists);
+    if (!exists)
+        family = kFallbackFontFamily;
+    ComPtr<IDWriteTextFormat> format;
+    ComPtr<IDWriteTextLayout> result;
+    const std::wstring wide = toWide(text);
+    if (FAILED(write->CreateTextFormat(
+            family.c_str(), nullptr,
+            (font.getStyle() & kBoldFace) ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_NORMAL,
+            (font.getStyle() & kItalicFace) ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL,
+            DWRITE_FONT_STRETCH_NORMAL, float(font.getSize()), L"en-us", format.put())) ||
+        FAILED(write->CreateTextLayout(wide.c_str(), UINT32(wide.size()), format.get(), 1e6f, 1e6f,
+                                       result.put())))
+        return {};
+    format->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
+    result->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
+    if (font.getStyle() & kUnderlineFace)
+        result->SetUnderline(TRUE, DWRITE_TEXT_RANGE{0, UINT32(wide.size())});
+    return result;
+}
+
+void D2DDrawContext::drawString(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign,
+                                bool antialias)
+{
+    if (text.empty())
+        return;
+    const Scope scope(*this);
+    const auto textLayout = layout(text);
+    const auto colour = brush(getFontColor());
+    if (scope.empty || !textLayout || !colour)
+        return;
+    DWRITE_TEXT_METRICS metrics{};
+    DWRITE_LINE_METRICS line{};
+    UINT32 lines = 0;
+    textLayout->GetMetrics(&metrics);
+    textLayout->GetLineMetrics(&line, 1, &lines);
+    const double width = metrics.widthIncludingTrailingWhitespace;
+    double x = rect.left;
+    if (hAlign == kCenterText)
+        x = rect.left + (rect.getWidth() - width) / 2.;
+    else if (hAlign == kRightText)
+        x = rect.right - width;
+    // The baseline sits where the cairo back end puts it: centred between ascent and descent.
+    const double ascent = line.baseline;
+    const double descent = line.height - line.baseline;
+    const double baseline = rect.top + (rect.getHeight() + ascent - descent) / 2.;
+    target->PushAxisAlignedClip(rectF(rect), D2D1_ANTIALIAS_MODE_ALIASED);
+    target->SetTextAntialiasMode(antialias ? D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE
+                                           : D2D1_TEXT_ANTIALIAS_MODE_ALIASED);
+    target->DrawTextLayout(pointF(x, baseline - ascent), textLayout.get(), colour.get(),
+                           D2D1_DRAW_TEXT_OPTIONS_NONE);
+    target->PopAxisAlignedClip();
+}
+
+CCoord D2DDrawContext::getStringWidth(const std::string& text)
+{
+    const auto textLayout = layout(text);
+    DWRITE_TEXT_METRICS metrics{};
+    if (!textLayout || FAILED(textLayout->GetMetrics(&metrics)))
+        return 0.;
+    return metrics.widthIncludingTrailingWhitespace;
+}
+
+} // namespace VSTGUI::Win32
