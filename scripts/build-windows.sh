@@ -30,6 +30,27 @@ fi
 
 start=$SECONDS
 linux_dir=$(cd "$linux" && pwd)
+
+# Every Wine process of this run shares one wineserver, whose desktop keeps the X display of the process that
+# started it; Direct2D under Wine needs that display (it draws through OpenGL). So one Xvfb serves the whole
+# run, and the prefix's wineserver starts afresh under it and stops at the end.
+wineserver_bin=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+stop_wine() { WINEPREFIX="$PWD/$win/wineprefix" "$wineserver_bin" -k 2>/dev/null || true; }
+xvfb_pid=
+if command -v Xvfb >/dev/null 2>&1; then
+    for n in $(seq 90 140); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+            xvfb_pid=$!
+            for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+            export VORNIK_WINE_DISPLAY=":$n"
+            break
+        fi
+    done
+fi
+stop_wine
+trap 'stop_wine; [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true' EXIT
+
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
