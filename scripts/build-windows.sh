@@ -35,7 +35,8 @@ linux_dir=$(cd "$linux" && pwd)
 # started it; Direct2D under Wine needs that display (it draws through OpenGL). So one Xvfb serves the whole
 # run, and the prefix's wineserver starts afresh under it and stops at the end.
 wineserver_bin=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-stop_wine() { WINEPREFIX="$PWD/$win/wineprefix" "$wineserver_bin" -k 2>/dev/null || true; }
+wine_prefix="$(mkdir -p "$win" && cd "$win" && pwd)/wineprefix"
+stop_wine() { WINEPREFIX="$wine_prefix" "$wineserver_bin" -k 2>/dev/null || true; }
 xvfb_pid=
 if command -v Xvfb >/dev/null 2>&1; then
     for n in $(seq 90 140); do
