@@ -1,7 +1,10 @@
 // The UI description reader on the test description (data/toolkit-test.uidesc): every class it uses,
-// templates in templates, the controller hooks, a sub-controller scope, and documents it must refuse.
+// templates in templates, the controller hooks, a sub-controller scope, documents it must refuse, and
+// hostile documents whose nesting and images must stay bounded.
 #include "toolkit_test_support.h"
+#include "uidescription/uidescriptionparser.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -78,6 +81,133 @@ public:
     bool linkDeleted{false};
     int verified{0};
 };
+
+std::string inDocument(const std::string& content)
+{
+    return R"(<vstgui-ui-description version="1">)" + content + "</vstgui-ui-description>";
+}
+
+// Levels of views from `view` down, itself included.
+int depthOf(CView* view)
+{
+    int below = 0;
+    if (auto* container = dynamic_cast<CViewContainer*>(view))
+        for (int32_t i = 0; i < container->getNbViews(); ++i)
+            below = std::max(below, depthOf(container->getView(i)));
+    return below + 1;
+}
+
+// Bits for a deflate stream: Huffman codes go most significant bit first, other fields least
+// significant bit first.
+class BitWriter
+{
+public:
+    void code(std::uint32_t value, int length)
+    {
+        for (int i = length - 1; i >= 0; --i)
+            bit((value >> i) & 1u);
+    }
+    void field(std::uint32_t value, int length)
+    {
+        for (int i = 0; i < length; ++i)
+            bit((value >> i) & 1u);
+    }
+    std::vector<std::uint8_t> bytes;
+
+private:
+    void bit(std::uint32_t value)
+    {
+        if (used == 8)
+        {
+            bytes.push_back(0);
+            used = 0;
+        }
+        bytes.back() = static_cast<std::uint8_t>(bytes.back() | (value << used));
+        ++used;
+    }
+    int used{8};
+};
+
+void appendBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// A zlib stream of `size` zero bytes: a literal 0, then copies of 258 bytes from one byte back.
+std::vector<std::uint8_t> zlibZeros(std::uint64_t size)
+{
+    constexpr std::uint32_t kLiteralZero = 0x30; // fixed code of literal 0, 8 bits
+    constexpr std::uint32_t kLength258 = 0xC5;   // fixed code 285, 8 bits
+    BitWriter deflate;
+    deflate.field(1, 1); // the last block
+    deflate.field(1, 2); // fixed Huffman codes
+    deflate.code(kLiteralZero, 8);
+    std::uint64_t left = size - 1;
+    for (; left >= 258; left -= 258)
+    {
+        deflate.code(kLength258, 8);
+        deflate.code(0, 5); // distance 1
+    }
+    for (; left > 0; --left)
+        deflate.code(kLiteralZero, 8);
+    deflate.code(0, 7); // end of block
+    std::vector<std::uint8_t> stream{0x78, 0x01};
+    stream.insert(stream.end(), deflate.bytes.begin(), deflate.bytes.end());
+    appendBigEndian(stream, static_cast<std::uint32_t>(((size % 65521) << 16) | 1)); // Adler-32 of zeros
+    return stream;
+}
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendChunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data)
+{
+    appendBigEndian(png, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    appendBigEndian(png, crc32(png.data() + start, png.size() - start));
+}
+
+// A transparent RGBA image in a PNG of a few hundred bytes per million pixels.
+std::vector<std::uint8_t> blankPng(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    appendBigEndian(header, width);
+    appendBigEndian(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter choice, not interlaced
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", zlibZeros(std::uint64_t{height} * (1 + 4 * std::uint64_t{width})));
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+std::string base64(const std::vector<std::uint8_t>& bytes)
+{
+    constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 3)
+    {
+        const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t j = 0; j < 3; ++j)
+            group = (group << 8) | (j < count ? bytes[i + j] : 0u);
+        for (std::size_t j = 0; j < 4; ++j)
+            text += j <= count ? kAlphabet[(group >> (18 - 6 * j)) & 63u] : '=';
+    }
+    return text;
+}
 
 class UIDescriptionTest : public OffscreenFrameTest
 {
@@ -402,6 +532,93 @@ TEST(UIDescriptionDocument, LoadsFromAnEmbeddedResourceIgnoringCaseAndSkipsUnkno
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(dynamic_cast<CViewContainer*>(view.get())->getNbViews(), 1);
     unregisterResource("TEST.UIDESC");
+}
+
+// A document may nest views kMaxViewDepth deep and no deeper; templates within templates build down
+// to that depth and stop there.
+TEST(UIDescriptionDocument, ViewsNestNoDeeperThanTheLimitInATemplateOrThroughTemplates)
+{
+    auto nested = [](int levels)
+    {
+        std::string views;
+        for (int i = 1; i < levels; ++i)
+            views += R"(<view class="CViewContainer">)";
+        for (int i = 1; i < levels; ++i)
+            views += "</view>";
+        return inDocument(R"(<template name="T" class="CViewContainer">)" + views + "</template>");
+    };
+    auto description = makeOwned<UIDescription>(CResourceDescription("unused"));
+    ASSERT_TRUE(description->parseText(nested(kMaxViewDepth)));
+    SharedPointer<CView> view = owned(description->createView("T", nullptr));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(depthOf(view), kMaxViewDepth);
+    EXPECT_FALSE(description->parseText(nested(kMaxViewDepth + 1)));
+
+    std::string chain;
+    for (int i = 0; i < 3 * kMaxViewDepth; ++i)
+        chain += R"(<template name="T)" + std::to_string(i) +
+                 R"(" class="CViewContainer"><view template="T)" + std::to_string(i + 1) +
+                 R"("/></template>)";
+    ASSERT_TRUE(description->parseText(inDocument(chain)));
+    view = owned(description->createView("T0", nullptr));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(depthOf(view), kMaxViewDepth);
+}
+
+// A page that holds a page switch showing that page again, directly or through other pages, is not
+// built inside itself; a chain of distinct pages stops at the nesting limit.
+TEST_F(UIDescriptionTest, PageSwitchesInsidePagesNestBoundedly)
+{
+    auto switchTo = [](const std::string& page)
+    { return R"(<view class="UIViewSwitchContainer" size="50, 50" template-names=")" + page + R"("/>)"; };
+    auto page = [&](const std::string& name, const std::string& next)
+    {
+        return R"(<template name=")" + name + R"(" class="CViewContainer" size="50, 50">)" + switchTo(next) +
+               "</template>";
+    };
+    auto pageName = [](int i)
+    {
+        std::string name = "P";
+        return name += std::to_string(i);
+    };
+    std::string chain;
+    for (int i = 0; i < 3 * UIViewSwitchContainer::kMaxNestedSwitches; ++i)
+        chain += page(pageName(i), pageName(i + 1));
+    ASSERT_TRUE(description->parseText(inDocument(page("Self", "Self") + page("Ping", "Pong") +
+                                                  page("Pong", "Ping") + page("Chain", "P0") + chain)));
+
+    const std::pair<const char*, int> editors[] = {
+        {"Self", 2}, {"Ping", 3}, {"Chain", UIViewSwitchContainer::kMaxNestedSwitches + 1}};
+    for (const auto& [name, switches] : editors)
+    {
+        frame->removeAll();
+        CView* built = description->createView(name, &controller);
+        ASSERT_NE(built, nullptr) << name;
+        frame->addView(built);
+        int count = 0;
+        frame->forEachDescendant([&](CView* v) { count += dynamic_cast<UIViewSwitchContainer*>(v) ? 1 : 0; });
+        EXPECT_EQ(count, switches) << name;
+    }
+}
+
+// An embedded image whose header asks for more than kMaxBitmapPixels is not decoded, however well it
+// compresses; one within the limit is.
+TEST(UIDescriptionDocument, ImagesBeyondThePixelBudgetReadAsMissing)
+{
+    constexpr std::uint32_t kWidth = 4097;
+    constexpr std::uint32_t kHeight = 4096;
+    static_assert(std::uint64_t{kWidth} * kHeight > kMaxBitmapPixels);
+    auto bitmap = [](const char* name, const std::vector<std::uint8_t>& png)
+    {
+        return std::string(R"(<bitmap name=")") + name + R"("><data encoding="base64">)" + base64(png) +
+               "</data></bitmap>";
+    };
+    auto description = makeOwned<UIDescription>(CResourceDescription("unused"));
+    ASSERT_TRUE(description->parseText(inDocument("<bitmaps>" + bitmap("fits", blankPng(64, 32)) +
+                                                  bitmap("huge", blankPng(kWidth, kHeight)) + "</bitmaps>")));
+    ASSERT_NE(description->getBitmap("fits"), nullptr);
+    EXPECT_EQ(description->getBitmap("fits")->getSize(), CPoint(64, 32));
+    EXPECT_EQ(description->getBitmap("huge"), nullptr);
 }
 
 } // namespace

@@ -39,12 +39,30 @@ void UIViewSwitchContainer::setCurrentViewIndex(int32_t index)
     SharedPointer<UIViewSwitchContainer> keepAlive(this);
     removeAll(true);
     currentIndex = index;
-    if (!description)
+    const std::string& name = templateNames[static_cast<std::size_t>(index)];
+    if (!description || nestsWithoutEnd(name))
         return;
-    if (CView* page =
-            description->createView(templateNames[static_cast<std::size_t>(index)].c_str(), controller))
+    if (CView* page = description->createView(name.c_str(), controller))
         addView(page);
     invalid();
+}
+
+bool UIViewSwitchContainer::nestsWithoutEnd(const std::string& name) const
+{
+    int enclosing = 0;
+    for (const CView* view = getParentView(); view; view = view->getParentView())
+    {
+        const auto* outer = dynamic_cast<const UIViewSwitchContainer*>(view);
+        if (!outer)
+            continue;
+        if (++enclosing >= kMaxNestedSwitches)
+            return true;
+        const auto shown = static_cast<std::size_t>(outer->currentIndex);
+        if (outer->description == description && shown < outer->templateNames.size() &&
+            outer->templateNames[shown] == name)
+            return true;
+    }
+    return false;
 }
 
 CControl* UIViewSwitchContainer::findSwitchControl() const

@@ -2,7 +2,8 @@
 // switch control (the control with the switch tag anywhere in the same view tree): index
 // round(normalised value * (templates - 1)). Showing a page builds it from its template and
 // discards the previous page, so the previous page's views leave the frame and the new page's
-// views join it. The page is built when the container joins a frame. There is no transition.
+// views join it. The page is built when the container joins a frame. There is no transition. A page
+// that an enclosing page switch shows already is not built again inside it.
 #pragma once
 
 #include "controls/ccontrol.h"
@@ -40,7 +41,13 @@ public:
     bool removed(CView* parent) override;
     void valueChanged(CControl* control) override;
 
+    // Page switches nest at most this deep; deeper ones show no page.
+    static constexpr int kMaxNestedSwitches = 8;
+
 private:
+    // Whether showing the page would build page switches inside each other without end: an
+    // enclosing switch shows the same page, or kMaxNestedSwitches enclose this one.
+    bool nestsWithoutEnd(const std::string& name) const;
     CControl* findSwitchControl() const;
     int32_t indexFromControl(const CControl* control) const;
 

@@ -30,5 +30,6 @@
 #include "uidescription/icontroller.h"
 #include "uidescription/uiattributes.h"
 #include "uidescription/uidescription.h"
+#include "uidescription/uiviewfactory.h"
 #include "uiviewswitchcontainer.h"
 #include "vstguibase.h"

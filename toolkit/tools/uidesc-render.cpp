@@ -20,6 +20,10 @@ using namespace VSTGUI;
 namespace
 {
 
+// The largest image drawn, in pixels (8192 x 8192): the offscreen frame holds 4 bytes a pixel, and
+// a description's sizes or the scale could otherwise ask for gigabytes.
+constexpr double kMaxImagePixels = 1 << 26;
+
 int usage()
 {
     std::cerr << "usage: uidesc-render FILE TEMPLATE OUT.png [--scale F] [--set TAG=VALUE]... "
@@ -121,9 +125,16 @@ int render(int argc, char** argv)
         std::cerr << "uidesc-render: cannot build the template " << templateName << "\n";
         return 1;
     }
-    const CRect viewSize = view->getViewSize();
-    auto frame =
-        makeOwned<CFrame>(CRect(0, 0, viewSize.getWidth() * scale, viewSize.getHeight() * scale), nullptr);
+    const CCoord width = view->getWidth() * scale;
+    const CCoord height = view->getHeight() * scale;
+    if (!(width * height <= kMaxImagePixels))
+    {
+        view->forget();
+        std::cerr << "uidesc-render: the template is too large to render at " << width << " x " << height
+                  << "\n";
+        return 1;
+    }
+    auto frame = makeOwned<CFrame>(CRect(0, 0, width, height), nullptr);
     if (!frame->open(nullptr, PlatformType::kOffscreen))
     {
         view->forget();

@@ -4,6 +4,8 @@
 
 #include "../cview.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace VSTGUI
@@ -126,12 +128,16 @@ protected:
     {
         return heightOfOneImage > 0 ? heightOfOneImage : view.getHeight();
     }
-    // The frame count to draw with: the set one, or as many frames as the bitmap holds.
+    // The frame count to draw with: the set one, or as many frames as the bitmap holds (a frame
+    // height far below a pixel would count more than an int32_t holds).
     int32_t frameCountFor(const CBitmap* bitmap, CCoord frameHeight) const noexcept
     {
         if (subPixmaps > 0)
             return subPixmaps;
-        return bitmap && frameHeight > 0 ? static_cast<int32_t>(bitmap->getHeight() / frameHeight) : 0;
+        if (!bitmap || frameHeight <= 0)
+            return 0;
+        constexpr auto kMostFrames = static_cast<double>(std::numeric_limits<int32_t>::max());
+        return static_cast<int32_t>(std::min(bitmap->getHeight() / frameHeight, kMostFrames));
     }
 
 protected:

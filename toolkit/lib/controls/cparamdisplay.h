@@ -84,7 +84,9 @@ public:
     }
     uint32_t getPrecision() const noexcept { return precision; }
     void setAntialias(bool state) noexcept { antialias = state; }
+    bool getAntialias() const noexcept { return antialias; }
     void setTextInset(const CPoint& inset) noexcept { textInset = inset; }
+    const CPoint& getTextInset() const noexcept { return textInset; }
     void setValueToStringFunction(ValueToStringFunction function) { valueToString = std::move(function); }
 
     void draw(CDrawContext* context) override;

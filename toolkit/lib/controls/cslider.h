@@ -28,11 +28,13 @@ public:
         offsetHandle = point;
         setDirty();
     }
+    const CPoint& getOffsetHandle() const noexcept { return offsetHandle; }
     void setOffset(const CPoint& point)
     {
         offset = point;
         setDirty();
     }
+    const CPoint& getOffset() const noexcept { return offset; }
     void setStyle(int32_t newStyle)
     {
         style = newStyle;

@@ -24,6 +24,7 @@ public:
     bool getImmediateTextChange() const noexcept { return immediateTextChange; }
     void setStringToValueFunction(StringToValueFunction function) { stringToValue = std::move(function); }
     void setPlaceholderString(std::string placeholderText) { placeholder = std::move(placeholderText); }
+    const std::string& getPlaceholderString() const noexcept { return placeholder; }
 
     bool isEditingText() const noexcept { return textEditing; }
     const std::string& getEditText() const noexcept { return editText; }

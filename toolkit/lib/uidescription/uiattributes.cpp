@@ -1,6 +1,7 @@
 #include "uiattributes.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <sstream>
@@ -47,7 +48,7 @@ bool UIAttributes::parseDouble(const std::string& text, double& value)
     const char* begin = text.c_str();
     char* end = nullptr;
     const double parsed = std::strtod(begin, &end);
-    if (end == begin || !onlyBlanksFrom(end))
+    if (end == begin || !onlyBlanksFrom(end) || !std::isfinite(parsed))
         return false;
     value = parsed;
     return true;

@@ -26,7 +26,7 @@ public:
     bool removeAttribute(const std::string& name) { return attributes.erase(name) > 0; }
 
     // Typed readers answer false (and leave the output alone) when the attribute is absent or
-    // its text is not of that type.
+    // its text is not of that type. Numbers are finite: "nan", "inf" and overflowing texts are not.
     bool getIntegerAttribute(const std::string& name, int32_t& value) const;
     bool getDoubleAttribute(const std::string& name, double& value) const;
     bool getBooleanAttribute(const std::string& name, bool& value) const;

@@ -1,14 +1,6 @@
-// Reads a UI description (XML, root element "vstgui-ui-description") and builds views from its
-// templates. Sections: colors, gradients, fonts, bitmaps (PNG in base64), control-tags, custom
-// (named attribute nodes such as "Settings") and templates. Unknown sections, nodes and attributes
-// are ignored; a document that is not well-formed or has another root is refused by parse().
-//
-// Building a template offers each node to the controller in scope first (IController::createView),
-// creates the node's class otherwise, applies the attributes the view's classes know, gives controls
-// their listener and tag (the listener sees controlTagWillChange / controlTagDidChange), adds the
-// children, and lets the controller verify the result. A node with a "template" attribute is built
-// from that template and then takes the node's own attributes. A node with a "sub-controller"
-// attribute builds its subtree with the sub-controller the controller creates for it.
+// A UI description: the document read into its model (uidescriptionparser.h) and the views built
+// from its templates (uiviewbuilder.h) by the view creators of the default factory (uiviewfactory.h).
+// A document that is not well-formed or has another root is refused by parse().
 #pragma once
 
 #include "../cbitmap.h"

@@ -1,0 +1,291 @@
+#include "uidescriptionparser.h"
+
+#include <pugixml.hpp>
+
+#include <array>
+#include <cstring>
+
+namespace VSTGUI
+{
+namespace
+{
+
+constexpr const char* kRootName = "vstgui-ui-description";
+
+struct StockColor
+{
+    std::string_view name;
+    CColor color;
+};
+
+constexpr std::array kStockColors{
+    StockColor{"~ BlackCColor", kBlackCColor},     StockColor{"~ WhiteCColor", kWhiteCColor},
+    StockColor{"~ GreyCColor", kGreyCColor},       StockColor{"~ RedCColor", kRedCColor},
+    StockColor{"~ GreenCColor", kGreenCColor},     StockColor{"~ BlueCColor", kBlueCColor},
+    StockColor{"~ YellowCColor", kYellowCColor},   StockColor{"~ CyanCColor", kCyanCColor},
+    StockColor{"~ MagentaCColor", kMagentaCColor}, StockColor{"~ TransparentCColor", kTransparentCColor},
+};
+
+int hexDigit(char c) noexcept
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Decodes base64, skipping whitespace; answers false on any other character outside the alphabet.
+bool decodeBase64(const char* text, std::vector<std::uint8_t>& out)
+{
+    auto sextet = [](char c) -> int
+    {
+        if (c >= 'A' && c <= 'Z')
+            return c - 'A';
+        if (c >= 'a' && c <= 'z')
+            return c - 'a' + 26;
+        if (c >= '0' && c <= '9')
+            return c - '0' + 52;
+        if (c == '+')
+            return 62;
+        if (c == '/')
+            return 63;
+        return -1;
+    };
+    std::uint32_t buffer = 0;
+    int bits = 0;
+    for (const char* p = text; *p; ++p)
+    {
+        const char c = *p;
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+            continue;
+        if (c == '=')
+            break;
+        const int v = sextet(c);
+        if (v < 0)
+            return false;
+        buffer = (buffer << 6) | static_cast<std::uint32_t>(v);
+        bits += 6;
+        if (bits >= 8)
+        {
+            bits -= 8;
+            out.push_back(static_cast<std::uint8_t>((buffer >> bits) & 0xFFu));
+        }
+    }
+    return true;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* bytes) noexcept
+{
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
+}
+
+// The pixel count a PNG's header gives (its first chunk, IHDR, starts with width and height); 0 for
+// bytes that do not start like a PNG, which the decoder then refuses by itself.
+std::uint64_t pngPixelCount(const std::vector<std::uint8_t>& png) noexcept
+{
+    constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    constexpr std::size_t kHeaderEnd = 24;
+    if (png.size() < kHeaderEnd || !std::equal(kSignature.begin(), kSignature.end(), png.begin()) ||
+        std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+        return 0;
+    return std::uint64_t{bigEndian32(png.data() + 16)} * bigEndian32(png.data() + 20);
+}
+
+UIAttributes attributesOf(const pugi::xml_node& node)
+{
+    UIAttributes::Map map;
+    for (const auto& attribute : node.attributes())
+        map[attribute.name()] = attribute.value();
+    return UIAttributes(std::move(map));
+}
+
+// The node and its "view" children, at most kMaxViewDepth levels deep.
+bool readViewNode(const pugi::xml_node& element, int depth, UIViewNode& node)
+{
+    if (depth > kMaxViewDepth)
+        return false;
+    node.attributes = attributesOf(element);
+    for (const auto& child : element.children("view"))
+    {
+        node.children.emplace_back();
+        if (!readViewNode(child, depth + 1, node.children.back()))
+            return false;
+    }
+    return true;
+}
+
+void readColors(const pugi::xml_node& root, UIDescriptionModel& model)
+{
+    for (const auto& node : root.children("colors"))
+        for (const auto& color : node.children("color"))
+        {
+            CColor value;
+            const std::string name = color.attribute("name").value();
+            if (!name.empty() && parseColorText(color.attribute("rgba").value(), model.colors, value))
+                model.colors[name] = value;
+        }
+}
+
+void readGradients(const pugi::xml_node& root, UIDescriptionModel& model)
+{
+    for (const auto& node : root.children("gradients"))
+        for (const auto& gradient : node.children("gradient"))
+        {
+            auto g = makeOwned<CGradient>();
+            for (const auto& stop : gradient.children("color-stop"))
+            {
+                CColor color;
+                double start = 0;
+                if (parseColorText(stop.attribute("rgba").value(), model.colors, color) &&
+                    UIAttributes::parseDouble(stop.attribute("start").value(), start))
+                    g->addColorStop(start, color);
+            }
+            model.gradients[gradient.attribute("name").value()] = g;
+        }
+}
+
+void readFonts(const pugi::xml_node& root, UIDescriptionModel& model)
+{
+    for (const auto& node : root.children("fonts"))
+        for (const auto& font : node.children("font"))
+        {
+            const auto attributes = attributesOf(font);
+            double fontSize = 12;
+            attributes.getDoubleAttribute("size", fontSize);
+            int32_t style = kNormalFace;
+            bool flag = false;
+            if (attributes.getBooleanAttribute("bold", flag) && flag)
+                style |= kBoldFace;
+            if (attributes.getBooleanAttribute("italic", flag) && flag)
+                style |= kItalicFace;
+            if (attributes.getBooleanAttribute("underline", flag) && flag)
+                style |= kUnderlineFace;
+            const auto* family = attributes.getAttributeValue("font-name");
+            model.fonts[font.attribute("name").value()] =
+                makeOwned<CFontDesc>(family && !family->empty() ? *family : "DejaVu Sans", fontSize, style);
+        }
+}
+
+bool readBitmaps(const pugi::xml_node& root, UIDescriptionModel& model)
+{
+    for (const auto& node : root.children("bitmaps"))
+        for (const auto& bitmap : node.children("bitmap"))
+        {
+            UIBitmapEntry entry;
+            entry.path = bitmap.attribute("path").value();
+            if (const auto data = bitmap.child("data"))
+            {
+                if (std::strcmp(data.attribute("encoding").value(), "base64") != 0 ||
+                    !decodeBase64(data.child_value(), entry.png))
+                    return false;
+                if (pngPixelCount(entry.png) > kMaxBitmapPixels)
+                    entry = {};
+            }
+            model.bitmaps[bitmap.attribute("name").value()] = std::move(entry);
+        }
+    return true;
+}
+
+void readControlTags(const pugi::xml_node& root, UIDescriptionModel& model)
+{
+    for (const auto& node : root.children("control-tags"))
+        for (const auto& tag : node.children("control-tag"))
+        {
+            int32_t value = -1;
+            const std::string name = tag.attribute("name").value();
+            if (!name.empty() && UIAttributes::parseInteger(tag.attribute("tag").value(), value))
+            {
+                model.controlTags.emplace_back(name, value);
+                model.tagByName[name] = value;
+            }
+        }
+}
+
+void readCustomAttributes(const pugi::xml_node& root, UIDescriptionModel& model)
+{
+    for (const auto& node : root.children("custom"))
+        for (const auto& attributes : node.children("attributes"))
+        {
+            auto read = attributesOf(attributes);
+            const std::string name = attributes.attribute("name").value();
+            read.removeAttribute("name");
+            model.customAttributes[name] = std::move(read);
+        }
+}
+
+bool readTemplates(const pugi::xml_node& root, UIDescriptionModel& model)
+{
+    for (const auto& node : root.children("template"))
+    {
+        const std::string name = node.attribute("name").value();
+        if (name.empty() || model.templates.contains(name))
+            continue;
+        UIViewNode view;
+        if (!readViewNode(node, 1, view))
+            return false;
+        model.templates[name] = std::move(view);
+        model.templateOrder.push_back(name);
+    }
+    return true;
+}
+
+} // namespace
+
+bool parseUIDescription(std::string_view xml, UIDescriptionModel& model)
+{
+    pugi::xml_document document;
+    const auto result = document.load_buffer(xml.data(), xml.size());
+    const pugi::xml_node root = document.child(kRootName);
+    if (!result || !root)
+        return false;
+    UIDescriptionModel read;
+    readColors(root, read);
+    readGradients(root, read);
+    readFonts(root, read);
+    if (!readBitmaps(root, read))
+        return false;
+    readControlTags(root, read);
+    readCustomAttributes(root, read);
+    if (!readTemplates(root, read))
+        return false;
+    model = std::move(read);
+    return true;
+}
+
+bool parseColorText(std::string_view text, const std::map<std::string, CColor, std::less<>>& named,
+                    CColor& color)
+{
+    if (!text.empty() && text[0] == '#' && (text.size() == 7 || text.size() == 9))
+    {
+        std::array<std::uint8_t, 4> channels{0, 0, 0, 255};
+        for (std::size_t i = 0; i < (text.size() - 1) / 2; ++i)
+        {
+            const int hi = hexDigit(text[1 + 2 * i]);
+            const int lo = hexDigit(text[2 + 2 * i]);
+            if (hi < 0 || lo < 0)
+                return false;
+            channels[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+        }
+        color = CColor(channels[0], channels[1], channels[2], channels[3]);
+        return true;
+    }
+    for (const auto& stock : kStockColors)
+    {
+        if (text == stock.name)
+        {
+            color = stock.color;
+            return true;
+        }
+    }
+    const auto it = named.find(text);
+    if (it == named.end())
+        return false;
+    color = it->second;
+    return true;
+}
+
+} // namespace VSTGUI
