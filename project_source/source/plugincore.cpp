@@ -201,6 +201,10 @@ bool PluginCore::reset(ResetSettings& settings)
     sampleRate = settings.sampleRate;
     bitDepth = settings.bitDepth;
     intSampleRate = static_cast<int32_t>(sampleRate);
+    // The DSP starts from the settings the host has made: left to the block sync alone, the bound members
+    // would hold older values for up to three blocks after activation.
+    for (PluginParameter* parameter : allParameters)
+        parameter->writeBoundVariable();
     pushFilterParameters();
     pushEngineParameters();
     return PluginBase::reset(settings);

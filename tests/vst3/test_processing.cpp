@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 #include <thread>
+#include <tuple>
 
 namespace vst3test
 {
@@ -19,6 +20,7 @@ using namespace Steinberg::Vst;
 constexpr double kRateHz = 48000.0;
 constexpr int32 kMaxBlock = 512;
 constexpr double kToneCycles = 1000.0 / kRateHz;
+constexpr std::int64_t kQuarterPeriod = 12; // frames
 
 class Processing : public BundleTest
 {
@@ -348,6 +350,69 @@ TEST_F(Processing, MonoTrackWithEmptySideChainCompressesItsOnlyChannel)
         EXPECT_GT(out, in - 20.0) << "channel " << channel;
     }
 }
+
+// A host that restores a project sets everything before activation and may render offline from the first
+// block on: that block must already be processed with the settings, whatever the block size.
+class Activation : public BundleTest, public ::testing::WithParamInterface<std::tuple<int32, bool>>
+{
+protected:
+    // Compressor on, threshold -20 dB, ratio 4, attack 1 ms, +6 dB makeup, set through the controller.
+    static void configure(vst3host::Plugin& plugin)
+    {
+        IEditController& controller = plugin.controller();
+        controller.setParamNormalized(kCompOnOff, 1.0);
+        controller.setParamNormalized(kThreshold, thresholdNormalized(-20.0));
+        controller.setParamNormalized(kRatio, ratioNormalized(4.0));
+        controller.setParamNormalized(kAttack, attackNormalized(1.0));
+        controller.setParamNormalized(kOutputGain, 6.0 / 20.0);
+    }
+
+    // Activates and processes `silentBlocks` blocks of silence, then one block of a 1 kHz tone at -8 dBFS
+    // RMS.
+    static std::vector<float> toneBlockAfter(vst3host::Plugin& plugin, int32 blockFrames, int silentBlocks)
+    {
+        plugin.prepare(kRateHz, blockFrames);
+        vst3host::ProcessHarness harness(vst3host::ProcessHarness::layoutOf(plugin, blockFrames, kRateHz));
+        for (int block = 0; block < silentBlocks; ++block)
+            EXPECT_EQ(harness.process(plugin.processor(), blockFrames), kResultOk);
+        std::int64_t phase = kQuarterPeriod; // from the crest, so that a one-frame block is loud too
+        fillSine(harness.input(0, 0), std::pow(10.0, -8.0 / 20.0) * std::sqrt(2.0), kToneCycles, phase);
+        EXPECT_EQ(harness.process(plugin.processor(), blockFrames), kResultOk);
+        const auto out = harness.output(0, 0);
+        return {out.begin(), out.end()};
+    }
+};
+
+TEST_P(Activation, FirstBlockIsProcessedWithTheSettingsMadeBeforeIt)
+{
+    const auto [blockFrames, throughState] = GetParam();
+    vst3host::Plugin plugin(*module);
+    configure(plugin);
+    // Either this instance, or a fresh one restored from its saved project.
+    std::unique_ptr<vst3host::Plugin> restored;
+    vst3host::Plugin* host = &plugin;
+    if (throughState)
+    {
+        restored = std::make_unique<vst3host::Plugin>(*module);
+        ASSERT_EQ(restored->setState(plugin.getState()), kResultOk);
+        host = restored.get();
+    }
+    const auto first = toneBlockAfter(*host, blockFrames, 0);
+
+    // The same block after four silent ones, by which the block sync has handed every setting to the DSP;
+    // silence leaves the detector where it starts.
+    vst3host::Plugin reference(*module);
+    configure(reference);
+    EXPECT_EQ(first, toneBlockAfter(reference, blockFrames, 4));
+    // The tone is compressed and made up, not passed through.
+    std::int64_t phase = kQuarterPeriod;
+    std::vector<float> input(std::size_t(blockFrames), 0.0f);
+    fillSine(input, std::pow(10.0, -8.0 / 20.0) * std::sqrt(2.0), kToneCycles, phase);
+    EXPECT_NE(first, input);
+}
+
+INSTANTIATE_TEST_SUITE_P(BlockSizes, Activation,
+                         ::testing::Combine(::testing::Values(1, 64, 4096), ::testing::Bool()));
 
 } // namespace
 } // namespace vst3test
