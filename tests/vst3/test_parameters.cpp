@@ -61,6 +61,27 @@ TEST_F(Parameters, ScanListsKernelParametersThenBypassThenProgramChange)
     EXPECT_EQ(threshold->defaultNormalized, 1.0);
 }
 
+// A host shows a list at its default until it reads a state, and "reset to default" goes there: both must be
+// the kernel's default entry, which is also what an untouched instance saves.
+TEST_F(Parameters, ListParametersStartAtAndDefaultToTheKernelsDefaultEntry)
+{
+    const auto state = plugin->getState();
+    int lists = 0;
+    for (const auto& p : plugin->parameters())
+    {
+        if ((p.flags & ParameterInfo::kIsList) == 0 || p.id == kPresetList)
+            continue;
+        ++lists;
+        const double saved = stateValue(state, stateIndexOf(p.id));
+        EXPECT_DOUBLE_EQ(p.defaultNormalized, saved / p.stepCount) << p.title;
+        EXPECT_DOUBLE_EQ(plugin->controller().getParamNormalized(p.id), p.defaultNormalized) << p.title;
+    }
+    EXPECT_EQ(lists, 8);
+    const auto scale = plugin->findParameter("Scale GUI");
+    ASSERT_TRUE(scale);
+    EXPECT_EQ(plugin->parameterText(scale->id, scale->defaultNormalized), "Normal");
+}
+
 TEST_F(Parameters, ProgramChangeParameterIsTiedToTheRootUnitsProgramList)
 {
     const auto programChange = plugin->findParameter(std::to_string(kPresetList));

@@ -4,6 +4,9 @@
 #include "vst3host/streams.h"
 
 #include <limits>
+#include <map>
+#include <random>
+#include <utility>
 
 namespace vst3test
 {
@@ -160,10 +163,72 @@ TEST_F(State, ProgramChangeAppliesTheFactoryPresetButKeepsItsOwnValue)
     EXPECT_EQ(controller.getParamNormalized(kCompOnOff), 0.0);
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(131077), 3.0 / 5.0);
     EXPECT_EQ(controller.getParamNormalized(kPresetList), programBefore);
-    // Preset values reach the controller without edits or restart requests sent back to the host: Ardour
-    // calls this holding a lock that its restartComponent takes again, so a restart request here hangs it.
-    EXPECT_TRUE(plugin->handler().performedEdits().empty());
+    // The host learns of each value the program moved as an edit; a restart request from inside this call
+    // would hang Ardour, whose handler takes a lock the call already holds.
+    std::vector<std::pair<ParamID, ParamValue>> announced;
+    for (const auto& edit : plugin->handler().performedEdits())
+        announced.emplace_back(edit.id, edit.value);
+    const std::vector<std::pair<ParamID, ParamValue>> moved = {
+        {kThreshold, 1.0}, {kRatio, 0.0}, {kProcessor, 0.0}, {kCompOnOff, 0.0}, {131077, 3.0 / 5.0}};
+    EXPECT_EQ(announced, moved);
+    EXPECT_EQ(plugin->handler().edits().size(), 3 * moved.size()); // each inside begin and end
     EXPECT_TRUE(plugin->handler().restartRequests().empty());
+}
+
+// A host that keeps its own copy of every value, as hosts and validators do: it learns values from its own
+// calls, from the plug-in's edits and from restart requests, and checks its copy against the plug-in.
+class CachingHost
+{
+public:
+    explicit CachingHost(vst3host::Plugin& hosted) : plugin(hosted) {}
+
+    void set(ParamID id, ParamValue value)
+    {
+        plugin.controller().setParamNormalized(id, value);
+        values[id] = value;
+        takeNews();
+    }
+
+    void takeNews()
+    {
+        for (const auto& edit : plugin.handler().performedEdits())
+            values[edit.id] = edit.value;
+        if (!plugin.handler().restartRequests().empty())
+            for (auto& [id, value] : values)
+                value = plugin.controller().getParamNormalized(id);
+        plugin.handler().clear();
+    }
+
+    vst3host::Plugin& plugin;
+    std::map<ParamID, ParamValue> values;
+};
+
+TEST_F(State, AHostsCopyOfTheValuesSurvivesAProgramChangeASaveAndARestore)
+{
+    std::vector<ParamID> automatable;
+    for (const auto& p : plugin->parameters())
+        if ((p.flags & ParameterInfo::kCanAutomate) != 0 && p.id != kPresetList)
+            automatable.push_back(p.id);
+    automatable.push_back(kPresetList); // the program change last
+
+    std::mt19937 random(9);
+    std::uniform_real_distribution<ParamValue> unit(0.0, 1.0);
+    CachingHost host(*plugin);
+    for (const ParamID id : automatable)
+        host.set(id, id == kBypass ? 0.0 : unit(random));
+    const auto saved = plugin->getState();
+    const auto expected = host.values;
+
+    for (const ParamID id : automatable)
+        if (id != kPresetList)
+            host.set(id, unit(random));
+    ASSERT_EQ(plugin->setState(saved), kResultOk);
+    for (const auto& [id, value] : expected)
+    {
+        if (id == kPresetList)
+            continue;
+        EXPECT_NEAR(plugin->controller().getParamNormalized(id), value, 1e-6) << "parameter " << id;
+    }
 }
 
 } // namespace

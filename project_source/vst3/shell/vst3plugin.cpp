@@ -165,6 +165,11 @@ void VST3Plugin::addHostParameter(const PluginParameter& source)
             title.c_str(), id, nullptr, ParameterInfo::kCanAutomate | ParameterInfo::kIsList, kRootUnitId);
         for (const std::string& entry : source.stringList)
             list->appendString(widen(entry).c_str());
+        // The host's default and first value are the kernel's default entry, so that the host, the kernel
+        // and a saved state agree from the start and a host's "reset to default" restores that entry.
+        const ParamValue kernelDefault = list->toNormalized(source.defaultValue);
+        list->getInfo().defaultNormalizedValue = kernelDefault;
+        list->setNormalized(kernelDefault);
         parameters.addParameter(list);
         return;
     }
@@ -590,11 +595,28 @@ tresult VST3Plugin::applyProgram(ParamValue value)
     tresult result = kResultFalse;
     for (const PresetEntry& entry : preset->presetParameters)
     {
+        const ParamValue before = getParamNormalized(entry.controlID);
+        const ParamValue after = plainParamToNormalized(entry.controlID, entry.value);
         kernel->setParameterValue(entry.controlID, entry.value);
-        result = EditControllerEx1::setParamNormalized(entry.controlID,
-                                                       plainParamToNormalized(entry.controlID, entry.value));
+        result = EditControllerEx1::setParamNormalized(entry.controlID, after);
+        if (before != after)
+            announceProgramValue(entry.controlID, after);
     }
     return result;
+}
+
+// The host's controls and the values it saves follow the plug-in only when told. A restart request from
+// inside the host's program call hangs Ardour (its handler takes a lock the call already holds), and a
+// deferred one has no caller without an editor's run loop, so each value the program moved is announced as
+// an edit, which hosts take at once; the host may echo it back through setParamNormalized.
+void VST3Plugin::announceProgramValue(ParamID id, ParamValue value)
+{
+    const Parameter* parameter = getParameterObject(id);
+    if (!componentHandler || !parameter || (parameter->getInfo().flags & ParameterInfo::kIsReadOnly) != 0)
+        return;
+    componentHandler->beginEdit(id);
+    componentHandler->performEdit(id, value);
+    componentHandler->endEdit(id);
 }
 
 tresult VST3Plugin::setProgramName(ProgramListID listId, int32 programIndex, const String128 name)

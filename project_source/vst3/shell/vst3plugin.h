@@ -95,6 +95,8 @@ private:
     void addHostParameter(const PluginParameter& parameter);
     void addUnitsAndPrograms();
     tresult applyProgram(ParamValue value);
+    // Tells the host of a value a program change moved.
+    void announceProgramValue(ParamID id, ParamValue value);
     // Replaces the audio buses with a stereo main pair of these names and, when enabled, the side chain.
     void resetStereoBusses(const TChar* inputName, const TChar* outputName);
     void rebuildAudioBusses(SpeakerArrangement input, SpeakerArrangement output,
