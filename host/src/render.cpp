@@ -120,18 +120,19 @@ AudioData render(Module& module, const AudioData& input, const RenderSettings& s
     Plugin plugin(module);
     negotiateBuses(plugin, std::min<std::size_t>(input.channels.size(), 2),
                    sidechain ? std::min<std::size_t>(sidechain->channels.size(), 2) : 0);
-    plugin.prepare(input.sampleRateHz, settings.blockFrames);
     ProcessHarness harness(ProcessHarness::layoutOf(plugin, settings.blockFrames, input.sampleRateHz));
     const auto& layout = harness.layout();
     if (layout.inputChannels.empty() || layout.outputChannels.empty() || layout.outputChannels[0] < 1)
         throw HostError("the plug-in offers no usable main buses");
 
+    // As a host restores a project: the settings first, then activation, so the first block already has them.
     if (settings.stateIn && plugin.setState(readFileBytes(*settings.stateIn)) != kResultOk)
         throw HostError("the plug-in refused the state in " + settings.stateIn->string());
     if (settings.program)
         applyProgram(plugin, harness, *settings.program);
     for (const auto& text : settings.assignments)
         applyParameter(plugin, harness, resolveAssignment(plugin, parseAssignment(text)));
+    plugin.prepare(input.sampleRateHz, settings.blockFrames);
 
     const std::int64_t totalFrames = input.frames();
     AudioData output;
