@@ -8,6 +8,7 @@
 #include "vst3host/paramvalue.h"
 #include "vst3host/plugin.h"
 #include "vst3host/render.h"
+#include "vst3host/soak.h"
 
 #include "toolplatform.h"
 
@@ -38,6 +39,8 @@ constexpr const char* kUsage =
     "  vst3host bench BUNDLE [--seconds S] [--input noise|denormal|silence] [--set NAME=VALUE]...\n"
     "  vst3host synth OUT [--rate HZ]\n"
     "  vst3host editor BUNDLE [--screenshot PNG] [--seconds S] [--set NAME=VALUE]... [--in IN]\n"
+    "  vst3host soak BUNDLE [--minutes M | --seconds S] [--rate HZ] [--max-block N] [--seed N] [--unpaced "
+    "1]\n"
     "\n"
     "--set takes a parameter id or title and a plain value (Threshold=-24), a list entry (Processor=LIMIT) "
     "or a\n"
@@ -304,6 +307,53 @@ int bench(const Arguments& args)
     return 0;
 }
 
+// Exit status 1 when an output sample was not finite, a meter left 0..1, a state failed to load or resident
+// memory grew by more than a mebibyte after the first minute.
+int soak(const Arguments& args)
+{
+    if (args.positional.size() != 1)
+        throw HostError(kUsage);
+    constexpr long kAllowedGrowthKiB = 1024;
+    SoakSettings settings;
+    if (const auto minutes = args.get("minutes"))
+        settings.seconds = 60.0 * parseNumberOption<double>("minutes", *minutes);
+    if (const auto seconds = args.get("seconds"))
+        settings.seconds = parseNumberOption<double>("seconds", *seconds);
+    if (const auto rate = args.get("rate"))
+        settings.sampleRateHz = parseNumberOption<double>("rate", *rate);
+    if (const auto block = args.get("max-block"))
+        settings.maxBlockFrames = parseNumberOption<int>("max-block", *block);
+    if (const auto seed = args.get("seed"))
+        settings.seed = parseNumberOption<std::uint32_t>("seed", *seed);
+    if (const auto unpaced = args.get("unpaced"))
+        settings.paced = parseNumberOption<int>("unpaced", *unpaced) == 0;
+    settings.reportIntervalSeconds = std::min(60.0, std::max(1.0, settings.seconds / 10.0));
+
+    const auto print = [](const SoakSample& s)
+    {
+        std::printf("%8.1f s  audio %9.1f s  RSS %7ld KiB  blocks %9lld  non-finite %lld  meter %.4f..%.4f"
+                    "  state loads %lld (failed %lld)  program changes %lld\n",
+                    s.wallSeconds, s.audioSeconds, s.residentKiB, static_cast<long long>(s.blocks),
+                    static_cast<long long>(s.nonFiniteSamples), s.meterMin, s.meterMax,
+                    static_cast<long long>(s.stateLoads), static_cast<long long>(s.failedStateLoads),
+                    static_cast<long long>(s.programChanges));
+        std::fflush(stdout);
+    };
+    Module module(args.positional[0]);
+    const SoakReport report = vst3host::soak(module, settings, print);
+    const SoakSample& end = report.samples.back();
+    const long growthKiB = end.residentKiB - report.settledResidentKiB;
+    std::printf("Resident memory %ld KiB after the first minute, %ld KiB at the end (%+ld KiB)\n",
+                report.settledResidentKiB, end.residentKiB, growthKiB);
+    std::printf("Non-finite output samples %lld; meter range %.4f..%.4f, %lld values outside 0..1\n",
+                static_cast<long long>(end.nonFiniteSamples), end.meterMin, end.meterMax,
+                static_cast<long long>(end.metersOutOfRange));
+    const bool passed = end.nonFiniteSamples == 0 && end.metersOutOfRange == 0 && end.failedStateLoads == 0 &&
+                        growthKiB <= kAllowedGrowthKiB;
+    std::printf("%s\n", passed ? "Soak passed" : "Soak FAILED");
+    return passed ? 0 : 1;
+}
+
 int synth(const Arguments& args)
 {
     if (args.positional.size() != 1)
@@ -383,6 +433,8 @@ int main(int argc, char** argv)
             return synth(args);
         if (command == "editor")
             return editor(args);
+        if (command == "soak")
+            return soak(args);
         std::cerr << kUsage;
         return 2;
     }
