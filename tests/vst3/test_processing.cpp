@@ -5,6 +5,7 @@
 #include "pluginterfaces/vst/vstspeaker.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <thread>
 #include <tuple>
@@ -130,6 +131,31 @@ TEST_F(Processing, UnusualCallsAreAnsweredWithoutTouchingAudio)
     bare.inputEvents = nullptr;
     bare.processContext = nullptr;
     EXPECT_EQ(plugin->processor().process(bare), kResultOk);
+}
+
+TEST_F(Processing, SetupRefusesRatesTheDspCannotRunAtAndKeepsTheOneHeld)
+{
+    plugin->unprepare();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double refused : {0.0, 0.5, -48000.0, nan, inf, -inf, 1e300})
+    {
+        EXPECT_EQ(plugin->setupProcessing(refused, kMaxBlock), kResultFalse) << refused;
+        ASSERT_EQ(plugin->setActive(true), kResultOk);
+        compressorOn(-30.0);
+        const double out = settle(0.25, 8);
+        EXPECT_LT(out, rmsDb(harness->input(0, 0)) - 3.0) << refused;
+        plugin->setActive(false);
+    }
+    // The extremes a host may really use run, and the tone stays finite.
+    for (const double accepted : {1.0, 768000.0})
+    {
+        EXPECT_EQ(plugin->setupProcessing(accepted, kMaxBlock), kResultOk) << accepted;
+        ASSERT_EQ(plugin->setActive(true), kResultOk);
+        settle(0.25, 4);
+        EXPECT_TRUE(std::ranges::all_of(harness->output(0, 0), [](float x) { return std::isfinite(x); }));
+        plugin->setActive(false);
+    }
 }
 
 TEST_F(Processing, VaryingBlockSizesAndOutOfPlaceBuffersLeaveInputsAlone)

@@ -36,6 +36,10 @@ double hostValueToActual(const PluginParameter& parameter, double normalized) no
     return parameter.normalizedToActual(normalized, true);
 }
 
+// Sample rates a set-up may ask for: from 1 Hz up to four times the 768 kHz of the fastest converters.
+constexpr double kLowestSampleRateHz = 1.0;
+constexpr double kHighestSampleRateHz = 4.0 * 768000.0;
+
 // The bus arrangement gives the channel count; a host that hands over fewer buffers (or none) caps it, so
 // the kernel never reads past what it was given.
 uint32_t usableChannels(const AudioBusBuffers& buffers, SpeakerArrangement arrangement) noexcept
@@ -268,6 +272,10 @@ tresult PLUGIN_API VST3Plugin::setupProcessing(ProcessSetup& setup)
     // The kernel learns the new rate on activation; here it restarts with the setup held so far.
     if (kernel)
         resetKernel();
+    // The DSP needs a positive, finite rate that fits its integer sample rate; any other keeps the setup
+    // held so far.
+    if (!(setup.sampleRate >= kLowestSampleRateHz && setup.sampleRate <= kHighestSampleRateHz))
+        return kResultFalse;
     return SingleComponentEffect::setupProcessing(setup);
 }
 
