@@ -14,6 +14,8 @@ packages=(
     # The Windows build: the MinGW-w64 cross compiler with POSIX threads, its tools, and Wine to run its tests
     # (Direct2D under Wine draws through OpenGL, which Mesa's software renderer provides on Xvfb).
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine libgl1-mesa-dri
+    # Fuzzing: clang with libFuzzer and the sanitizer runtimes.
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,109 @@
+// One instance driven from two threads at once, as every host does: the audio thread processes blocks with
+// automation of every parameter while the main thread changes parameters, saves and loads states, changes
+// the program and toggles Bypass. The ThreadSanitizer build runs this program and fails on any report.
+#include "bundlefixture.h"
+
+#include <atomic>
+#include <functional>
+#include <random>
+#include <thread>
+
+namespace vst3test
+{
+namespace
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+constexpr double kRateHz = 48000.0;
+constexpr int32 kMaxBlock = 256;
+
+class TwoThreads : public BundleTest
+{
+protected:
+    void SetUp() override
+    {
+        plugin = std::make_unique<vst3host::Plugin>(*module);
+        for (const auto& p : plugin->parameters())
+            if ((p.flags & ParameterInfo::kCanAutomate) != 0 &&
+                (p.flags & ParameterInfo::kIsProgramChange) == 0)
+                automatable.push_back(p.id);
+        plugin->prepare(kRateHz, kMaxBlock);
+        harness = std::make_unique<vst3host::ProcessHarness>(
+            vst3host::ProcessHarness::layoutOf(*plugin, kMaxBlock, kRateHz));
+    }
+
+    // Blocks of random size on their own thread, each automating every parameter, until `done`; counts the
+    // blocks and the output samples that were not finite.
+    std::thread startAudio(std::atomic<bool>& done, std::atomic<long>& blocks, std::atomic<long>& nonFinite)
+    {
+        return std::thread(
+            [this, &done, &blocks, &nonFinite]
+            {
+                std::mt19937 random(3);
+                std::uniform_int_distribution<int32> size(1, kMaxBlock);
+                std::uniform_real_distribution<ParamValue> unit(0.0, 1.0);
+                std::int64_t phase = 0;
+                while (!done.load())
+                {
+                    const int32 frames = size(random);
+                    for (const ParamID id : automatable)
+                        harness->inputChanges().addChange(id, frames - 1, id == kBypass ? 0.0 : unit(random));
+                    for (int32 channel = 0; channel < 2; ++channel)
+                        fillSine(harness->input(0, channel).first(std::size_t(frames)), 0.5, 0.01, phase);
+                    if (harness->process(plugin->processor(), frames) != kResultOk)
+                        nonFinite.fetch_add(1);
+                    for (const float s : harness->output(0, 0).first(std::size_t(frames)))
+                        if (!std::isfinite(s))
+                            nonFinite.fetch_add(1);
+                    blocks.fetch_add(1);
+                }
+            });
+    }
+
+    std::unique_ptr<vst3host::Plugin> plugin;
+    std::unique_ptr<vst3host::ProcessHarness> harness;
+    std::vector<ParamID> automatable;
+};
+
+TEST_F(TwoThreads, MainThreadWorkWhileTheAudioThreadProcesses)
+{
+    IEditController& controller = plugin->controller();
+    const auto saved = plugin->getState();
+    std::mt19937 random(5);
+    std::uniform_real_distribution<ParamValue> unit(0.0, 1.0);
+    // What the main thread does, in turn; each is one thing a host or the editor does there.
+    const std::vector<std::function<void()>> mainThreadWork = {
+        [&]
+        {
+            for (const ParamID id : automatable)
+                controller.setParamNormalized(id, unit(random));
+        },
+        [&] { EXPECT_EQ(plugin->setState(plugin->getState()), kResultOk); },
+        [&] { EXPECT_EQ(plugin->setState(saved), kResultOk); },
+        [&] { controller.setParamNormalized(kPresetList, 0.0); },
+        [&] { controller.setParamNormalized(kBypass, 1.0); },
+        [&] { controller.setParamNormalized(kBypass, 0.0); },
+        [&]
+        {
+            for (const auto& p : plugin->parameters())
+                EXPECT_TRUE(std::isfinite(controller.getParamNormalized(p.id)));
+        },
+    };
+
+    std::atomic<bool> done{false};
+    std::atomic<long> blocks{0};
+    std::atomic<long> nonFinite{0};
+    std::thread audio = startAudio(done, blocks, nonFinite);
+    // Rounds go on until the audio thread has run long enough beside them, however the two are scheduled.
+    for (int round = 0; round < 200 || blocks.load() < 2000; ++round)
+        for (const auto& work : mainThreadWork)
+            work();
+    done = true;
+    audio.join();
+    EXPECT_EQ(nonFinite.load(), 0);
+}
+
+} // namespace
+} // namespace vst3test
