@@ -2,9 +2,14 @@
 // band-reject and high-pass outputs. Feeds the detector its band-pass output.
 #pragma once
 
+#include <cmath>
+
 class SideChainFilter
 {
 public:
+    // 120 dB over full scale: no sound signal drives a state this far.
+    static constexpr double kStateCeiling = 1e6;
+
     // Recomputes the coefficients; outputs and states are kept.
     void setCoefficients(double fc, double fs, double Q) noexcept;
     // One sample; returns the band-pass output scaled to unity peak gain.
@@ -23,9 +28,20 @@ public:
         s1 = bandPass + g * highPass;
         lowPass = g * bandPass + s2;
         s2 = lowPass + g * bandPass;
+        // A state that is not finite or has run far past full scale (garbage on the input, or a rate below
+        // twice the centre frequency, where the coefficients are unstable) would never decay: the filter
+        // starts again from rest. The test is false for NaN too.
+        if (!(std::abs(s1) + std::abs(s2) < kStateCeiling)) [[unlikely]]
+            restart();
         return bandPass;
     }
     void finishBandReject(double x) noexcept { bandReject = x - 2.0 * damping * bandPass; }
+    // Clears the states and outputs.
+    void restart() noexcept
+    {
+        s1 = s2 = 0.0;
+        lowPass = bandPass = bandReject = highPass = 0.0;
+    }
 
     double getLowPass() const noexcept { return lowPass; }
     double getBandPass() const noexcept { return bandPass; }

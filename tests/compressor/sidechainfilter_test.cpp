@@ -80,4 +80,26 @@ TEST(SideChainFilter, RetuningChangesNoOutputUntilTheNextSample)
     EXPECT_DOUBLE_EQ(filter.damping, 0.05);
 }
 
+TEST(SideChainFilter, GarbageOrARunawayStateLeavesTheFilterAtRestForTheNextSample)
+{
+    const double garbage[] = {std::nan(""), INFINITY, -INFINITY, 1e30, -1e12};
+    SideChainFilter fresh;
+    fresh.setCoefficients(500.0, 48000.0, 2.0);
+    const double expected = fresh.processSample(0.5);
+    for (const double x : garbage)
+    {
+        SideChainFilter filter;
+        filter.setCoefficients(500.0, 48000.0, 2.0);
+        filter.processSample(0.3);
+        EXPECT_EQ(filter.processSample(x), 0.0) << x;
+        EXPECT_EQ(filter.processSample(0.5), expected) << x;
+    }
+    // A rate below twice the centre frequency makes the coefficients unstable: the output stays bounded.
+    SideChainFilter unstable;
+    unstable.setCoefficients(1000.0, 1500.0, 10.0);
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_LT(std::abs(unstable.processSample(i % 2 == 0 ? 1.0 : -1.0)), SideChainFilter::kStateCeiling)
+            << i;
+}
+
 } // namespace

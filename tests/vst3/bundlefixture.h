@@ -28,6 +28,7 @@ inline constexpr ParamID kRatio = 4;
 inline constexpr ParamID kOutputGain = 5;
 inline constexpr ParamID kProcessor = 7;
 inline constexpr ParamID kCompOnOff = 9;
+inline constexpr ParamID kSideChainFilter = 12;
 inline constexpr ParamID kSignalSource = 13;
 inline constexpr ParamID kInputChannel = 14;
 inline constexpr ParamID kMeter = 15;

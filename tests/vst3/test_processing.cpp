@@ -193,6 +193,28 @@ TEST_F(Processing, ManyBlocksFromAnotherThread)
     EXPECT_EQ(failures, 0);
 }
 
+// A host may pass a block of garbage (a crashed generator upstream, a denormal storm, a feedback loop);
+// once the audio is sound again, so is the compression, with and without the detector's filter.
+TEST_F(Processing, CompressionComesBackAfterABlockOfNonFiniteOrHugeSamples)
+{
+    const float garbage[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 1e30f,
+                             std::numeric_limits<float>::max()};
+    for (const bool filtered : {false, true})
+        for (const float sample : garbage)
+        {
+            compressorOn(-30.0);
+            harness->inputChanges().addChange(kSideChainFilter, 0, filtered ? 1.0 : 0.0);
+            settle(0.25, 8);
+            for (int32 channel = 0; channel < 2; ++channel)
+                std::ranges::fill(harness->input(0, channel), sample);
+            harness->process(plugin->processor(), kMaxBlock);
+            const double out = settle(0.25, 40);
+            EXPECT_LT(out, rmsDb(harness->input(0, 0)) - 3.0) << sample << (filtered ? " filtered" : "");
+            EXPECT_TRUE(std::ranges::all_of(harness->output(0, 0), [](float x) { return std::isfinite(x); }));
+        }
+}
+
 TEST_F(Processing, ThresholdAutomationReachesTheOutputWithinFourBlocks)
 {
     compressorOn(0.0);
