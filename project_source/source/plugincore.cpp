@@ -207,7 +207,25 @@ bool PluginCore::reset(ResetSettings& settings)
         parameter->writeBoundVariable();
     pushFilterParameters();
     pushEngineParameters();
+    // What was just pushed is what the DSP holds: a value changed back before the next sync differs from it
+    // and is pushed again then.
+    rememberPushedValues();
     return PluginBase::reset(settings);
+}
+
+void PluginCore::rememberPushedValues() noexcept
+{
+    lastInputGain = m_dInputGain_dB;
+    lastThreshold = m_dThreshold;
+    lastAttack = m_dAttack_mSec;
+    lastRelease = m_dRelease_mSec;
+    lastRatio = m_dRatio;
+    lastOutputGain = m_dOutputGain_dB;
+    lastKneeWidth = m_dKneeWidth;
+    lastTimeConstant = static_cast<uint32_t>(m_uTimeConstant);
+    lastProcessor = static_cast<uint32_t>(m_uProcessor);
+    lastCriticalFreq = m_dCriticalFreq_Hz;
+    lastQ = m_dQ;
 }
 
 bool PluginCore::initialize(InitializeInfo&)

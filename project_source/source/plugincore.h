@@ -57,6 +57,7 @@ private:
     void initPluginPresets();
     void pushEngineParameters();
     void pushFilterParameters();
+    void rememberPushedValues() noexcept;
 
     int32_t intSampleRate = 44100;
     std::unique_ptr<SideChainFilter> scFilter;

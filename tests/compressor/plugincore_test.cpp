@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -228,6 +229,47 @@ TEST_F(CoreFixture, ResetHandsTheBoundDefaultsToTheDsp)
     EXPECT_EQ(engine.sampleRate, 48000);
     EXPECT_NEAR(core.getSideChainFilter().g, std::tan(std::numbers::pi * 500.0 / kSampleRate), 1e-9);
     EXPECT_DOUBLE_EQ(core.getSideChainFilter().damping, 1.0);
+}
+
+// Activation pushes whatever the parameters hold at that moment; a value changed back before the next sync
+// must still reach the DSP then, for every setting the engine and the filter take.
+TEST_F(CoreFixture, ASettingActivatedAndChangedBackBeforeTheSyncStillReachesTheDsp)
+{
+    const Layout mono{{1, 1}, 1, 1, 0};
+    struct Case
+    {
+        uint32_t id;
+        double activated;
+        std::function<double()> dsp;
+    };
+    const DynamicsEngine& engine = core.getEngine();
+    const SideChainFilter& filter = core.getSideChainFilter();
+    const Case cases[] = {
+        {controlID::m_dInputGain_dB, 12.0, [&] { return engine.detectorGain; }},
+        {controlID::m_dThreshold, -30.0, [&] { return engine.thresholdDb; }},
+        {controlID::m_dAttack_mSec, 200.0, [&] { return engine.getDetector().attackMs; }},
+        {controlID::m_dRelease_mSec, 30.0, [&] { return engine.getDetector().releaseMs; }},
+        {controlID::m_dRatio, 8.0, [&] { return engine.ratio; }},
+        {controlID::m_dOutputGain_dB, 12.0, [&] { return engine.outputGain; }},
+        {controlID::m_dKneeWidth, 10.0, [&] { return engine.kneeWidthDb; }},
+        {controlID::m_uProcessor, 3.0, [&] { return double(engine.processorType); }},
+        {controlID::m_uTimeConstant, 1.0, [&] { return double(engine.analogMode); }},
+        {controlID::m_dCriticalFreq_Hz, 900.0, [&] { return filter.g; }},
+        {controlID::m_dQ, 8.0, [&] { return filter.damping; }},
+    };
+    for (const Case& c : cases)
+    {
+        run(4, mono, {0.5f});
+        const double settled = c.dsp();
+        const double before = core.getParameterValue(c.id);
+        set(c.id, c.activated);
+        ResetSettings settings{kSampleRate, 24};
+        core.reset(settings);
+        EXPECT_NE(c.dsp(), settled) << c.id;
+        set(c.id, before);
+        run(4, mono, {0.5f});
+        EXPECT_EQ(c.dsp(), settled) << c.id;
+    }
 }
 
 struct RoutingCase

@@ -210,11 +210,15 @@ private:
                                           {3, 0.0},  {0, 0.5},         {5, 0.0},        {6, 0.0},
                                           {7, 0.0},  {12, 1.0},        {13, 0.0},       {14, 0.0},
                                           {10, 0.5}, {11, 0.0},        {0x20000, 0.0}};
-        for (const auto& [id, value] : settings)
-            controller.setParamNormalized(ParamID(id), value);
         constexpr int32 kBlock = 512;
         plugin_.prepare(48000.0, kBlock);
         vst3host::ProcessHarness harness(vst3host::ProcessHarness::layoutOf(plugin_, kBlock, 48000.0));
+        // As hosts do: the controller learns each value, and the processor gets it with the next block.
+        for (const auto& [id, value] : settings)
+        {
+            controller.setParamNormalized(ParamID(id), value);
+            harness.inputChanges().addChange(ParamID(id), 0, value);
+        }
         double inputSquares = 0.0;
         double outputSquares = 0.0;
         std::int64_t phase = 0;
