@@ -1,9 +1,10 @@
 // The UI description reader on any document: it refuses it or builds what it can, never crashes and never
 // allocates without bound. Every template the document names is built and drawn into a small offscreen
 // frame, as uidesc-render does at a fixed size.
-#include "lib/vstgui.h"
-#include "platform/cairo/cairoexit.h"
-#include "platform/offscreen/offscreenframe.h"
+#include "cairoexit.h"
+#include "offscreenframe.h"
+#include "offscreenplatform.h"
+#include "vstgui.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,7 @@ constexpr std::size_t kMostTemplates = 4;
 // the leak checker's report.
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    Offscreen::install();
     std::atexit([] { releaseFontCachesAtExit(); });
     return 0;
 }
