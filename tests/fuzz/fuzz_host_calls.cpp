@@ -142,11 +142,9 @@ private:
 
     void setupProcessing(double sampleRateHz, int32 maxBlock)
     {
+        // Blocks stay within the size the plug-in last agreed to.
         if (plugin_.setupProcessing(sampleRateHz, maxBlock) == kResultOk)
-        {
-            agreedRateHz_ = sampleRateHz;
             agreedBlock_ = std::max(maxBlock, 0);
-        }
     }
 
     void process()
@@ -248,7 +246,6 @@ private:
     FuzzedDataProvider& input_;
     vst3host::Plugin plugin_;
     bool initialized_ = true;
-    double agreedRateHz_ = 44100.0;
     int32 agreedBlock_ = 1024;
 };
 
