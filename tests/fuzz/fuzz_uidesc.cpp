@@ -28,6 +28,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
+// Fontconfig and cairo load their configuration and grow their font caches when a document first names a
+// font; the leak checker that runs after each input cannot follow their internal pointers. Allocations
+// made inside those two libraries are theirs to keep; every other allocation is still checked.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libcairo.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
