@@ -1,0 +1,79 @@
+#include "controlbinding.h"
+
+#include <algorithm>
+
+namespace VSTGUI
+{
+namespace
+{
+
+PluginParameter copyOrDefault(const PluginParameter* parameter)
+{
+    return parameter ? PluginParameter(*parameter) : PluginParameter();
+}
+
+void showListIn(COptionMenu& menu, const PluginParameter& parameter)
+{
+    menu.removeAllEntry();
+    for (const auto& entry : parameter.stringList)
+        menu.addEntry(entry);
+    menu.setValue(static_cast<float>(parameter.getControlValue()));
+}
+
+} // namespace
+
+double normalizedDefault(const PluginParameter& parameter)
+{
+    PluginParameter atDefault(parameter);
+    atDefault.setControlValue(parameter.defaultValue, true);
+    return atDefault.getControlValueNormalized();
+}
+
+ControlBinding::ControlBinding(CControl* control, const PluginParameter* parameter)
+    : referenceParameter(copyOrDefault(parameter)), hasReference(parameter != nullptr)
+{
+    attachControl(control);
+}
+
+void ControlBinding::attachControl(CControl* control)
+{
+    if (!control || holds(control))
+        return;
+    controls.emplace_back(control);
+    if (hasReference)
+        control->setDefaultValue(static_cast<float>(normalizedDefault(referenceParameter)));
+}
+
+void ControlBinding::detachControl(CControl* control)
+{
+    const auto it =
+        std::ranges::find_if(controls, [control](const auto& held) { return held.get() == control; });
+    if (it != controls.end())
+        controls.erase(it);
+}
+
+bool ControlBinding::holds(const CControl* control) const noexcept
+{
+    return std::ranges::any_of(controls, [control](const auto& held) { return held.get() == control; });
+}
+
+void ControlBinding::refreshControls(double actual, CControl* except)
+{
+    if (!except && std::ranges::any_of(controls, [](const auto& control) { return control->isEditing(); }))
+        return;
+    referenceParameter.setControlValue(static_cast<float>(actual), true);
+    for (const auto& control : controls)
+    {
+        if (control.get() == except || dynamic_cast<CVuMeter*>(control.get()))
+            continue;
+        if (auto* label = dynamic_cast<CTextLabel*>(control.get()))
+            label->setText(referenceParameter.getDisplayText());
+        else if (auto* menu = dynamic_cast<COptionMenu*>(control.get()))
+            showListIn(*menu, referenceParameter);
+        else if (!control->isEditing())
+            control->setValueNormalized(static_cast<float>(referenceParameter.getControlValueNormalized()));
+        control->invalid();
+    }
+}
+
+} // namespace VSTGUI

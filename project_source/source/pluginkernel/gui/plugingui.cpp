@@ -1,0 +1,215 @@
+#include "plugingui.h"
+
+#include "scaletable.h"
+
+#include <cstring>
+#include <utility>
+
+namespace VSTGUI
+{
+namespace
+{
+
+constexpr uint32_t kIdleTimerMs = 100;
+constexpr uint32_t kOpenTimerMs = 50;
+constexpr uint32_t kTooltipDelayMs = 1000;
+// The template whose size is the design size, whatever template is built.
+constexpr const char* kDesignTemplate = "Editor";
+constexpr const char* kSettingsNode = "Settings";
+constexpr const char* kKnobActionAttribute = "KnobAction";
+
+// The switch that triggers the preset writer: gives a control of that tag a two-state range.
+std::unique_ptr<PluginParameter> makePresetSwitch()
+{
+    auto preset =
+        std::make_unique<PluginParameter>(WRITE_PRESET_FILE, "Preset", "SWITCH_OFF,SWITCH_ON", "SWITCH_OFF");
+    preset->discreteSwitch = true;
+    return preset;
+}
+
+} // namespace
+
+PluginGUI::PluginGUI(std::string name)
+    : description(makeOwned<UIDescription>(CResourceDescription(name))), descriptionName(std::move(name)),
+      timer(makeOwned<CVSTGUITimer>(static_cast<CBaseObject*>(this), kIdleTimerMs, false))
+{
+    if (!description->parse())
+        description = nullptr;
+}
+
+PluginGUI::~PluginGUI() noexcept
+{
+    if (frame)
+        releaseFrame();
+    timer->stop();
+}
+
+bool PluginGUI::openEditor(const std::string& templateName, void* parent, const ParameterList* parameters,
+                           PlatformType platformType, IGUIPluginConnector* guiConnector,
+                           IPlatformFrameConfig* config)
+{
+    if (frame)
+        closeEditor();
+    connector = guiConnector;
+    viewName = templateName;
+    if (!parameters)
+        return false;
+    guiParameters.clear();
+    for (const auto& parameter : *parameters)
+    {
+        if (parameter)
+            guiParameters.push_back(std::make_unique<PluginParameter>(*parameter));
+    }
+    guiParameters.push_back(makePresetSwitch());
+    if (!description)
+        return false;
+
+    int32_t mode = 0;
+    description->getCustomAttributes(kSettingsNode, true)->getIntegerAttribute(kKnobActionAttribute, mode);
+    knobMode = mode;
+    CPoint designSize;
+    if (const auto* editor = description->getViewAttributes(kDesignTemplate);
+        editor && editor->getPointAttribute("size", designSize))
+    {
+        designWidth = static_cast<float>(designSize.x);
+        designHeight = static_cast<float>(designSize.y);
+    }
+
+    frame = new CFrame(CRect(0, 0, 0, 0), this);
+    if (!frame->open(parent, platformType, config))
+    {
+        releaseFrame();
+        return false;
+    }
+    frame->setTransparency(true);
+    frame->registerMouseObserver(this);
+    frame->registerViewAddedRemovedObserver(this);
+    frame->enableTooltips(true, kTooltipDelayMs);
+    if (!buildView())
+    {
+        releaseFrame();
+        return false;
+    }
+    timer->setFireTime(kOpenTimerMs);
+    timer->start();
+    if (connector)
+        connector->notifyGuiOpened();
+    return true;
+}
+
+bool PluginGUI::buildView()
+{
+    if (!frame)
+        return false;
+    frame->removeAll();
+    if (!description)
+        return false;
+    CView* view = description->createView(viewName.c_str(), this);
+    if (!view)
+        return false;
+    frame->setSize(view->getWidth() * zoomFactor, view->getHeight() * zoomFactor);
+    // Attaching the tree builds the page it shows; a scale control on that page may change the zoom.
+    frame->addView(view);
+    zoomFrame();
+    if (windowFrame)
+    {
+        windowFrame->resizeFrame(0, 0, frame->getWidth(), frame->getHeight());
+        windowFrame->setDesignerMode(false);
+    }
+    frame->setFocusDrawingEnabled(false);
+    return true;
+}
+
+void PluginGUI::closeEditor()
+{
+    if (connector)
+        connector->notifyGuiClosing();
+    if (frame)
+        releaseFrame();
+}
+
+void PluginGUI::releaseFrame()
+{
+    frame->unregisterMouseObserver(this);
+    // Unbinding before the views go keeps the frame's last notifications away from a closed controller.
+    frame->unregisterViewAddedRemovedObserver(this);
+    bindingsReleased();
+    bindings.clear();
+    meterControls.clear();
+    guiParameters.clear();
+    timer->stop();
+    CFrame* closing = std::exchange(frame, nullptr);
+    closing->close();
+    closing->forget();
+}
+
+PluginParameter* PluginGUI::findGuiParameter(int32_t tag) const
+{
+    for (const auto& parameter : guiParameters)
+    {
+        if (parameter->controlID == tag)
+            return parameter.get();
+    }
+    return nullptr;
+}
+
+ControlBinding* PluginGUI::findBinding(int32_t tag) const
+{
+    if (tag == -1)
+        return nullptr;
+    const auto it = bindings.find(tag);
+    return it == bindings.end() ? nullptr : it->second.get();
+}
+
+int32_t PluginGUI::getKnobMode() const
+{
+    if (knobMode == kCircularMode || knobMode == kRelativCircularMode)
+        return knobMode;
+    return kLinearMode;
+}
+
+CMessageResult PluginGUI::notify(CBaseObject*, IdStringPtr message)
+{
+    if (message && std::strcmp(message, CVSTGUITimer::kMsgTimer) == 0 && frame)
+        timerTick();
+    return kMessageNotified;
+}
+
+void PluginGUI::timerTick()
+{
+    if (connector)
+    {
+        connector->notifyGuiTimer();
+        for (const auto& meter : meterControls)
+        {
+            meter->setValueNormalized(static_cast<float>(
+                connector->getParameterNormalized(static_cast<uint32_t>(meter->getTag()))));
+            meter->invalid();
+        }
+    }
+    if (frame)
+        frame->idle();
+}
+
+void PluginGUI::applyScale(int32_t sizeIndex)
+{
+    if (!frame)
+        return;
+    zoomFactor = zoomFactorForSize(sizeIndex);
+    frame->setSize(static_cast<double>(designWidth) * zoomFactor,
+                   static_cast<double>(designHeight) * zoomFactor);
+    zoomFrame();
+    if (windowFrame)
+        windowFrame->resizeFrame(0, 0, frame->getWidth(), frame->getHeight());
+}
+
+void PluginGUI::zoomFrame()
+{
+    CGraphicsTransform zoom;
+    zoom.scale(zoomFactor, zoomFactor);
+    frame->setTransform(zoom);
+    frame->setViewSize(frame->getViewSize());
+    frame->invalid();
+}
+
+} // namespace VSTGUI

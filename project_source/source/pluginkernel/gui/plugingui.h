@@ -1,0 +1,169 @@
+// PluginGUI: the host-neutral controller of the editor's toolkit interface.
+//
+// It loads the UI description, opens a toolkit frame in the host's window, builds the "Editor" template,
+// holds the GUI's own copies of the kernel's parameters, keeps every control in step with the parameter
+// whose id is the control's tag (ControlBinding, one per tag), reports user edits through the connector,
+// polls the meters on a 50 ms timer and scales the whole interface to one of six sizes. It knows the
+// kernel only through the parameter copies it is handed and the connector (guiconnectors.h).
+//
+// The toolkit calls it as the description's controller (control changes, tags, the custom view factory),
+// as the frame's editor (knob mode), as the frame's observer of removed views and of the mouse, and as
+// the timer's target. A VST 3 editor derives from it, opens it on attach and closes it on removal.
+//
+// Life cycle: constructed (description parsed, timer stopped) -> openEditor (copies, frame, views,
+// bindings of the visible controls, timer at 50 ms) -> bindings are added as pages are first shown, and
+// controls are detached and attached as pages change -> closeEditor (no bindings, meters, copies or
+// frame; timer stopped) -> may be opened again. The zoom factor, design size and knob mode survive a
+// close. GUI thread only; nothing here is locked.
+#pragma once
+
+#include "controlbinding.h"
+#include "guiconnectors.h"
+#include "guitags.h"
+#include "pluginparameter.h"
+#include "vstgui.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VSTGUI
+{
+
+using ParameterList = std::vector<std::unique_ptr<PluginParameter>>;
+struct CustomViewName;
+
+class PluginGUI : public IController,
+                  public IViewAddedRemovedObserver,
+                  public IMouseObserver,
+                  public IKeyboardHook,
+                  public VSTGUIEditorInterface,
+                  public CBaseObject,
+                  public ICommandMenuItemTarget,
+                  public IGUIView
+{
+public:
+    // Loads and parses the UI description registered under `descriptionName` (cresource.h); a
+    // description that cannot be read leaves the controller unable to open.
+    explicit PluginGUI(std::string descriptionName);
+    PluginGUI(const PluginGUI&) = delete;
+    PluginGUI& operator=(const PluginGUI&) = delete;
+    ~PluginGUI() noexcept override;
+
+    // Copies `parameters` (plus the preset writer's switch), reads the description's settings, opens a
+    // frame on `parent` with `platformType` (and `config`, such as the host's run loop), builds
+    // `templateName` and starts the timer. False for a null list, a description that could not be read,
+    // a frame that does not open or a template that cannot be built; the controller then holds no frame.
+    // An open controller is closed first.
+    bool openEditor(const std::string& templateName, void* parent, const ParameterList* parameters,
+                    PlatformType platformType, IGUIPluginConnector* guiConnector,
+                    IPlatformFrameConfig* config = nullptr);
+    // Tells the connector, releases every binding, meter and parameter copy, stops the timer and closes
+    // the frame.
+    void closeEditor();
+    // Empties the frame and builds the template again, sized by the zoom factor.
+    bool buildView();
+
+    // The first parameter copy with this control id, or null.
+    PluginParameter* findGuiParameter(int32_t tag) const;
+    // The binding of a tag, or null (always for -1).
+    ControlBinding* findBinding(int32_t tag) const;
+
+    // Zooms the interface to a size of the scale table (scaletable.h; any other index is Normal) and asks
+    // the window frame for the matching window. Needs an open frame.
+    void applyScale(int32_t sizeIndex);
+    // One timer step: the connector's periodic work, the meters' new values and the frame's redraw.
+    virtual void timerTick();
+
+    double getZoomFactor() const noexcept { return zoomFactor; }
+    float getDesignWidth() const noexcept { return designWidth; }
+    float getDesignHeight() const noexcept { return designHeight; }
+    bool hasDescription() const noexcept { return description != nullptr; }
+    const std::map<int32_t, std::unique_ptr<ControlBinding>>& getBindings() const noexcept
+    {
+        return bindings;
+    }
+    const std::vector<SharedPointer<CControl>>& getMeterControls() const noexcept { return meterControls; }
+    const ParameterList& getGuiParameters() const noexcept { return guiParameters; }
+    const CVSTGUITimer& getTimer() const noexcept { return *timer; }
+
+    // IGUIView: the object that resizes the host window.
+    void setWindowFrame(IGUIWindowFrame* newWindowFrame) override { windowFrame = newWindowFrame; }
+
+    // VSTGUIEditorInterface: 0 circular, 1 relative circular, anything else linear.
+    int32_t getKnobMode() const override;
+
+    // CBaseObject: the timer's ticks.
+    CMessageResult notify(CBaseObject* sender, IdStringPtr message) override;
+
+    // IControlListener: the binding layer.
+    void valueChanged(CControl* control) override;
+    void controlTagWillChange(CControl* control) override;
+    void controlTagDidChange(CControl* control) override;
+
+    // IController: the custom view factory (customviewfactory.cpp).
+    CView* createView(const UIAttributes& attributes, const IUIDescription* uiDescription) override;
+
+    // IViewAddedRemovedObserver: a view leaving the frame is unbound.
+    void onViewAdded(CFrame*, CView*) override {}
+    void onViewRemoved(CFrame* frameOfView, CView* view) override;
+
+    // IMouseObserver and IKeyboardHook: registered for the mouse only; nothing is handled.
+    void onMouseEntered(CView*, CFrame*) override {}
+    void onMouseExited(CView*, CFrame*) override {}
+    CMouseEventResult onMouseMoved(CFrame*, const CPoint&, const CButtonState&) override
+    {
+        return kMouseEventNotHandled;
+    }
+    CMouseEventResult onMouseDown(CFrame*, const CPoint&, const CButtonState&) override
+    {
+        return kMouseEventNotHandled;
+    }
+    int32_t onKeyDown(const VstKeyCode&, CFrame*) override { return -1; }
+    int32_t onKeyUp(const VstKeyCode&, CFrame*) override { return -1; }
+
+    // ICommandMenuItemTarget: no commands.
+    bool validateCommandMenuItem(CCommandMenuItem*) override { return false; }
+    bool onCommandMenuItemSelected(CCommandMenuItem*) override { return false; }
+
+protected:
+    // Hooks for a derived editor, which keeps one host-side update handler per binding. bindingAdded is
+    // called right after a new binding is inserted (also for a page first shown while the editor is open),
+    // before its controls take the connector's value; bindingsReleased right before the bindings are
+    // deleted, by closeEditor and by an open that fails after building views. The defaults do nothing.
+    virtual void bindingAdded(ControlBinding&) {}
+    virtual void bindingsReleased() {}
+
+private:
+    // Loads the value of a tag from the connector into its binding; the scale tag also rescales.
+    void syncFromConnector(int32_t tag);
+    void watchMeter(const PluginParameter* parameter, CControl* control);
+    void unwatchMeter(const CControl* control);
+    // A text typed into a value edit: the value it names, within the parameter's range, is shown in every
+    // control of the tag and reported; text that is not a number restores the shown value.
+    void typedValueChanged(CTextLabel& edit, ControlBinding& binding);
+    void report(int32_t tag, double actual, double normalized);
+    // Sets the zoom transform, re-applies the frame's size and redraws.
+    void zoomFrame();
+    // Everything closeEditor does after telling the connector.
+    void releaseFrame();
+    CView* createMeter(const UIAttributes& attributes, const IUIDescription& uiDescription,
+                       const CustomViewName& name);
+
+    IGUIPluginConnector* connector{nullptr};
+    SharedPointer<UIDescription> description;
+    std::string viewName;
+    std::string descriptionName;
+    double zoomFactor{1.0};
+    SharedPointer<CVSTGUITimer> timer;
+    float designWidth{400.f};
+    float designHeight{200.f};
+    IGUIWindowFrame* windowFrame{nullptr};
+    int32_t knobMode{kLinearMode};
+    std::map<int32_t, std::unique_ptr<ControlBinding>> bindings;
+    std::vector<SharedPointer<CControl>> meterControls;
+    ParameterList guiParameters;
+};
+
+} // namespace VSTGUI

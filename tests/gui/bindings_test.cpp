@@ -1,0 +1,229 @@
+// Control bindings both ways on the shipped editor: user changes reach the connector and the tag's
+// other controls, host changes reach every control of the tag, pages keep their bindings, and meters
+// follow the timer only.
+#include "cvumeterex.h"
+#include "shippededitor.h"
+
+namespace VSTGUI::Test
+{
+namespace
+{
+
+constexpr int32_t kThreshold = 1;
+constexpr int32_t kProcessor = 7;
+constexpr int32_t kCompOnOff = 9;
+constexpr int32_t kCriticalFreq = 10;
+constexpr int32_t kPageSwitchTag = 39;
+constexpr int32_t kMeterTag = 15;
+
+class Bindings : public ShippedEditor
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(open());
+        knob = findControl<CAnimKnob>(frame(), kThreshold);
+        edit = findControl<CTextEdit>(frame(), kThreshold);
+        ASSERT_NE(knob, nullptr);
+        ASSERT_NE(edit, nullptr);
+    }
+    // What the host-side update handler of an editor does when the host moves a parameter.
+    void hostChange(int32_t tag, double actual) { gui.findBinding(tag)->refreshControls(actual, nullptr); }
+
+    CAnimKnob* knob{nullptr};
+    CTextEdit* edit{nullptr};
+};
+
+TEST_F(Bindings, TheOpenedEditorShowsTheConnectorsValues)
+{
+    EXPECT_EQ(knob->getValueNormalized(), 1.f);
+    EXPECT_EQ(edit->getText(), "0.00 dB");
+    // The default a control returns to is the parameter's (Threshold: 0 dB, the top of its range).
+    EXPECT_EQ(knob->getDefaultValue(), 1.f);
+}
+
+TEST_F(Bindings, AUserChangeIsReportedAndShownInEveryOtherControlOfTheTag)
+{
+    knob->beginEdit();
+    knob->setValueNormalized(0.5f);
+    knob->valueChanged();
+    knob->endEdit();
+    ASSERT_EQ(connector.reports.size(), 1u);
+    EXPECT_EQ(connector.reports[0].id, 1u);
+    EXPECT_EQ(connector.reports[0].actual, -30.0);
+    EXPECT_EQ(connector.reports[0].normalized, 0.5);
+    EXPECT_EQ(edit->getText(), "-30.00 dB");
+    EXPECT_EQ(knob->getValueNormalized(), 0.5f);
+    EXPECT_EQ(gui.findBinding(kThreshold)->referenceParameter.getControlValue(), -30.0);
+
+    // A click on the foot switch: reported, and the small switch of the same parameter follows.
+    auto switches = controlsWithTag(frame(), kCompOnOff);
+    ASSERT_EQ(switches.size(), 2u);
+    const CRect footSwitch = switches[1]->getViewSize();
+    CPoint centre = footSwitch.getCenter();
+    switches[1]->localToFrame(centre);
+    clickAt(frame(), centre);
+    ASSERT_EQ(connector.reports.size(), 2u);
+    EXPECT_EQ(connector.reports[1].id, static_cast<uint32_t>(kCompOnOff));
+    EXPECT_EQ(connector.reports[1].actual, 1.0);
+    EXPECT_EQ(switches[0]->getValueNormalized(), 1.f);
+}
+
+TEST_F(Bindings, AHostChangeReachesEveryControlOfTheTagAlsoOnAPageShownLater)
+{
+    hostChange(kThreshold, -12.0);
+    EXPECT_FLOAT_EQ(knob->getValueNormalized(), 0.8f);
+    EXPECT_EQ(edit->getText(), "-12.00 dB");
+    EXPECT_TRUE(connector.reports.empty());
+
+    const int addedAtOpen = gui.added;
+    EXPECT_EQ(gui.findBinding(kCriticalFreq), nullptr);
+    connector.normalized[kCriticalFreq] = 0.25;
+    showPage(frame(), kFilterPage);
+    // The Filter page's tags got their bindings (and the editor its hook) as the page was built, and its
+    // controls took the host's value.
+    ASSERT_NE(gui.findBinding(kCriticalFreq), nullptr);
+    EXPECT_GT(gui.added, addedAtOpen);
+    auto* filterKnob = findControl<CAnimKnob>(frame(), kCriticalFreq);
+    auto* filterEdit = findControl<CTextEdit>(frame(), kCriticalFreq);
+    ASSERT_NE(filterKnob, nullptr);
+    ASSERT_NE(filterEdit, nullptr);
+    EXPECT_FLOAT_EQ(filterKnob->getValueNormalized(), 0.25f);
+    EXPECT_EQ(filterEdit->getText(), "265.00 Hz");
+
+    hostChange(kCriticalFreq, 1000.0);
+    EXPECT_EQ(filterKnob->getValueNormalized(), 1.f);
+    EXPECT_EQ(filterEdit->getText(), "1000.00 Hz");
+}
+
+TEST_F(Bindings, AControlHeldByTheUserIsNotMovedByTheHost)
+{
+    knob->beginEdit();
+    hostChange(kThreshold, -12.0);
+    EXPECT_EQ(knob->getValueNormalized(), 1.f);
+    EXPECT_EQ(edit->getText(), "0.00 dB");
+    EXPECT_EQ(gui.findBinding(kThreshold)->referenceParameter.getControlValue(), 0.0);
+    knob->endEdit();
+    hostChange(kThreshold, -12.0);
+    EXPECT_FLOAT_EQ(knob->getValueNormalized(), 0.8f);
+}
+
+TEST_F(Bindings, TextTypedIntoAValueEditIsReadAsANumberWithinTheRange)
+{
+    struct Case
+    {
+        const char* typed;
+        bool reported;
+        double actual;
+        float normalized;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"-20 dB", true, -20.0, 2.f / 3.f, "-20.00 dB"},
+        {"  -7.5dB", true, -7.5, 0.875f, "-7.50 dB"},
+        {"-100", true, -60.0, 0.f, "-60.00 dB"},
+        {"12", true, 0.0, 1.f, "0.00 dB"},
+        {"abc", false, 0, 0, "0.00 dB"},
+        {"1e99", false, 0, 0, "0.00 dB"},
+    };
+    for (const auto& c : cases)
+    {
+        hostChange(kThreshold, 0.0);
+        connector.reports.clear();
+        // What the text edit does when the user commits a text.
+        edit->setText(c.typed);
+        edit->valueChanged();
+        EXPECT_EQ(edit->getText(), c.shown) << c.typed;
+        if (!c.reported)
+        {
+            EXPECT_TRUE(connector.reports.empty()) << c.typed;
+            EXPECT_EQ(knob->getValueNormalized(), 1.f) << c.typed;
+            continue;
+        }
+        ASSERT_EQ(connector.reports.size(), 1u) << c.typed;
+        EXPECT_EQ(connector.reports[0].id, 1u);
+        EXPECT_EQ(connector.reports[0].actual, c.actual) << c.typed;
+        EXPECT_EQ(connector.reports[0].normalized, static_cast<double>(c.normalized)) << c.typed;
+        EXPECT_FLOAT_EQ(knob->getValueNormalized(), c.normalized) << c.typed;
+    }
+}
+
+TEST_F(Bindings, OptionMenusListTheParametersEntriesAndReportTheIndex)
+{
+    connector.normalized[kProcessor] = listNormalized(2, 4);
+    showPage(frame(), kOptionsPage);
+    auto* menu = findControl<COptionMenu>(frame(), kProcessor);
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> entries;
+    for (int32_t i = 0; i < menu->getNbEntries(); ++i)
+        entries.push_back(menu->getEntry(i)->getTitle());
+    EXPECT_EQ(entries, (std::vector<std::string>{"COMP", "LIMIT", "EXPAND", "GATE"}));
+    EXPECT_EQ(menu->getCurrentIndex(), 2);
+    EXPECT_EQ(menu->getMax(), 3.f);
+
+    menu->selectEntry(3);
+    ASSERT_FALSE(connector.reports.empty());
+    EXPECT_EQ(connector.reports.back().id, static_cast<uint32_t>(kProcessor));
+    EXPECT_EQ(connector.reports.back().actual, 3.0);
+    EXPECT_EQ(connector.reports.back().normalized, 1.0);
+}
+
+TEST_F(Bindings, APageSwitchDetachesAndReattachesInTheSameBindings)
+{
+    ControlBinding* threshold = gui.findBinding(kThreshold);
+    ASSERT_EQ(threshold->getControls().size(), 2u);
+    const std::size_t bindingsOnMain = gui.getBindings().size();
+
+    showPage(frame(), kOptionsPage);
+    ASSERT_FALSE(connector.reports.empty());
+    EXPECT_EQ(connector.reports.back().id, static_cast<uint32_t>(kPageSwitchTag));
+    EXPECT_EQ(connector.reports.back().actual, 2.0);
+    EXPECT_TRUE(threshold->getControls().empty());
+    EXPECT_GE(gui.getBindings().size(), bindingsOnMain);
+    const int addedBeforeReturn = gui.added;
+
+    showPage(frame(), kMainPage);
+    EXPECT_EQ(gui.findBinding(kThreshold), threshold);
+    EXPECT_EQ(gui.added, addedBeforeReturn);
+    auto* newKnob = findControl<CAnimKnob>(frame(), kThreshold);
+    ASSERT_NE(newKnob, nullptr);
+    EXPECT_TRUE(threshold->holds(newKnob));
+    EXPECT_EQ(threshold->getControls().size(), 2u);
+}
+
+TEST_F(Bindings, TheMeterFollowsTheTimerAndNeverAHostRefresh)
+{
+    ASSERT_EQ(gui.getMeterControls().size(), 1u);
+    auto* meter = dynamic_cast<CVuMeterEx*>(gui.getMeterControls().front().get());
+    ASSERT_NE(meter, nullptr);
+    EXPECT_TRUE(gui.findBinding(kMeterTag)->holds(meter));
+
+    connector.normalized[kMeterTag] = 0.7;
+    hostChange(kMeterTag, 0.2);
+    EXPECT_EQ(meter->getValue(), 0.f);
+    const int ticksBefore = connector.timerTicks;
+    tick();
+    EXPECT_EQ(meter->getValue(), 0.7f);
+    EXPECT_EQ(connector.timerTicks, ticksBefore + 1);
+    // The tick redrew the meter: its detector took one step toward the value.
+    EXPECT_GT(meter->getDetector().getEnvelope(), 0.f);
+}
+
+// A custom view of the kernel side, as the factory will create them.
+class KernelFedView : public CView, public ICustomView
+{
+public:
+    KernelFedView() : CView(CRect(0, 0, 10, 10)) {}
+    void refreshView() override {}
+};
+
+TEST_F(Bindings, ACustomViewLeavingTheFrameIsDetachedFromTheConnector)
+{
+    auto* view = new KernelFedView;
+    frame()->addView(view);
+    frame()->removeView(view);
+    EXPECT_EQ(connector.detachedViews, std::vector<ICustomView*>{view});
+}
+
+} // namespace
+} // namespace VSTGUI::Test

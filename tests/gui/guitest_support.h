@@ -1,0 +1,155 @@
+// What the GUI controller's tests share: a connector and a window frame that record what the
+// controller asks of them, a controller that counts its editor hooks, the compressor's parameters as
+// the editor copies them, the shipped UI description registered under "PluginGUI.uidesc", and a
+// renderer of one editor page to PNG (also used by the gui-render tool). The program installs the
+// offscreen platform before the first test (guitest_support.cpp).
+#pragma once
+
+#include "plugingui.h"
+#include "vstgui.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace VSTGUI::Test
+{
+
+class FakeConnector : public IGUIPluginConnector
+{
+public:
+    struct Report
+    {
+        uint32_t id;
+        double actual;
+        double normalized;
+    };
+
+    // Starts with the normalised values of `parameters`, as the host's parameters mirror the kernel's.
+    explicit FakeConnector(const ParameterList& parameters);
+
+    bool attachCustomView(std::string, ICustomView*) override { return false; }
+    bool detachCustomView(ICustomView* view) override
+    {
+        detachedViews.push_back(view);
+        return true;
+    }
+    bool notifyGuiOpened() override { return ++opened > 0; }
+    bool notifyGuiClosing() override { return ++closing > 0; }
+    bool notifyGuiTimer() override { return ++timerTicks > 0; }
+    bool attachSubController(std::string, ICustomView*) override { return false; }
+    bool detachSubController(ICustomView*) override { return false; }
+    // As the shell does, the host parameter takes the normalised value.
+    void reportParameterChange(uint32_t controlID, double actual, double normalizedValue) override
+    {
+        reports.push_back({controlID, actual, normalizedValue});
+        normalized[controlID] = normalizedValue;
+    }
+    double getParameterNormalized(uint32_t controlID) override
+    {
+        const auto it = normalized.find(controlID);
+        return it == normalized.end() ? 0.0 : it->second;
+    }
+    double getParameterActual(uint32_t) override { return 0.0; }
+
+    std::map<uint32_t, double> normalized;
+    std::vector<Report> reports;
+    std::vector<ICustomView*> detachedViews;
+    int opened{0};
+    int closing{0};
+    int timerTicks{0};
+};
+
+class FakeWindowFrame : public IGUIWindowFrame
+{
+public:
+    bool resizeFrame(double, double, double right, double bottom) override
+    {
+        sizes.emplace_back(right, bottom);
+        return true;
+    }
+    bool getFrameSize(double& left, double& top, double& width, double& height) override
+    {
+        left = top = 0;
+        width = sizes.empty() ? 0 : sizes.back().x;
+        height = sizes.empty() ? 0 : sizes.back().y;
+        return true;
+    }
+    void setDesignerMode(bool) override {}
+
+    std::vector<CPoint> sizes;
+};
+
+// Counts the hooks an editor uses to hook and unhook its update handlers.
+class CountingGUI : public PluginGUI
+{
+public:
+    using PluginGUI::PluginGUI;
+
+    int added{0};
+    int released{0};
+
+protected:
+    void bindingAdded(ControlBinding&) override { ++added; }
+    void bindingsReleased() override { ++released; }
+};
+
+// A vertical film strip of solid frames of one colour each, as a bitmap decoded from PNG bytes.
+SharedPointer<CBitmap> makeStrip(int width, int frameHeight, const std::vector<CColor>& frames);
+
+// The compressor's parameters, copied as the editor copies them for the controller.
+ParameterList compressorParameters();
+
+// Registers the composed UI description of the build (VORNIK_UIDESC_FILE) under "PluginGUI.uidesc", as
+// the editor registers the module's copy; false when the file cannot be read. Repeated calls are harmless.
+bool registerShippedDescription();
+// Registers a description given as text under `name`, for the rest of the program.
+void registerDescriptionText(const std::string& name, std::string xml);
+
+// The shipped editor's pages, in the order of the page switch.
+enum Page : int32_t
+{
+    kMainPage = 0,
+    kFilterPage = 1,
+    kOptionsPage = 2,
+    kAboutPage = 3,
+};
+inline constexpr int32_t kPageCount = 4;
+inline constexpr const char* kPageNames[kPageCount] = {"Main", "Filter", "Options", "About"};
+
+// The normalised value that makes a list parameter of `count` entries pick `index`.
+inline double listNormalized(int32_t index, int32_t count)
+{
+    return static_cast<double>(index) / static_cast<double>(count - 1);
+}
+
+// Every control of the open frame with this tag, in drawing order.
+std::vector<CControl*> controlsWithTag(const CFrame* frame, int32_t tag);
+// The first control of the open frame with this tag and of type T, or null.
+template <class T>
+T* findControl(const CFrame* frame, int32_t tag)
+{
+    for (auto* control : controlsWithTag(frame, tag))
+    {
+        if (auto* typed = dynamic_cast<T*>(control))
+            return typed;
+    }
+    return nullptr;
+}
+
+// A click at a point of the editor's design (before zoom), sent in window pixels as the platform does.
+void clickAt(CFrame* frame, CPoint designPoint);
+// Shows a page of the shipped editor by clicking its segment of the page switch.
+void showPage(CFrame* frame, int32_t page);
+
+struct RenderSettings
+{
+    int32_t page{kMainPage};
+    int32_t sizeIndex{3};
+    float meter{0.6f};
+};
+// Opens the shipped editor offscreen with the compressor's defaults, shows the page at the size with
+// the meter settled on its value (timer ticks as in the editor), and writes what the frame shows.
+bool renderEditorPage(const RenderSettings& settings, const std::string& pngPath);
+
+} // namespace VSTGUI::Test

@@ -1,0 +1,252 @@
+// The needle meter: its detector's ballistics and the frame of the strip it shows for a level.
+#include "cvumeterex.h"
+#include "guitest_support.h"
+
+#include "meterdetector.h"
+#include "offscreenframe.h"
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace VSTGUI::Test
+{
+namespace
+{
+
+TEST(MeterDetector, CoefficientsFollowTheTimeConstantDefinition)
+{
+    struct Case
+    {
+        bool analog;
+        float attackMs;
+        float releaseMs;
+        double attack;
+        double release;
+    };
+    // exp(1000 ln(0.367) / (20 · t)) for the analog definition, exp(1000 ln(0.01) / (20 · t)) otherwise.
+    const Case cases[] = {
+        {true, 10.f, 200.f, std::exp(1000. * std::log(0.367) / 200.),
+         std::exp(1000. * std::log(0.367) / 4000.)},
+        {false, 10.f, 200.f, std::exp(1000. * std::log(0.01) / 200.),
+         std::exp(1000. * std::log(0.01) / 4000.)},
+        {true, 200.f, 10.f, std::exp(1000. * std::log(0.367) / 4000.),
+         std::exp(1000. * std::log(0.367) / 200.)},
+    };
+    for (const auto& c : cases)
+    {
+        MeterDetector detector;
+        detector.setup(20.f, c.attackMs, c.releaseMs, c.analog, MeterDetector::kRms, false);
+        EXPECT_NEAR(detector.getAttackCoefficient(), c.attack, 1e-6 * c.attack) << c.analog;
+        EXPECT_NEAR(detector.getReleaseCoefficient(), c.release, 1e-6) << c.analog;
+        EXPECT_EQ(detector.getEnvelope(), 0.f);
+    }
+    MeterDetector compressorMeter;
+    compressorMeter.setup(20.f, 10.f, 200.f, true, MeterDetector::kRms, false);
+    EXPECT_NEAR(compressorMeter.getAttackCoefficient(), 0.00666, 1e-5);
+    EXPECT_NEAR(compressorMeter.getReleaseCoefficient(), 0.778, 1e-3);
+}
+
+TEST(MeterDetector, SettlesOnTheInputInEachModeAndStepsWithItsCoefficient)
+{
+    struct Case
+    {
+        int32_t mode;
+        float settled;
+    };
+    for (const Case c : {Case{MeterDetector::kPeak, 0.25f}, Case{MeterDetector::kMeanSquare, 0.0625f},
+                         Case{MeterDetector::kRms, 0.25f}})
+    {
+        MeterDetector detector;
+        detector.setup(20.f, 10.f, 200.f, true, c.mode, false);
+        float level = 0.f;
+        for (int step = 0; step < 100; ++step)
+            level = detector.processLevel(0.25f);
+        EXPECT_NEAR(level, c.settled, 1e-6f) << c.mode;
+    }
+    // One step of a fall from 1 to 0 in peak mode keeps the release coefficient's share; a rise is taken
+    // with the attack coefficient; negative input counts by its magnitude.
+    MeterDetector detector;
+    detector.setup(20.f, 10.f, 200.f, true, MeterDetector::kPeak, false);
+    const float afterRise = detector.processLevel(-1.f);
+    EXPECT_FLOAT_EQ(afterRise, 1.f - detector.getAttackCoefficient());
+    const float afterFall = detector.processLevel(0.f);
+    EXPECT_FLOAT_EQ(afterFall, detector.getReleaseCoefficient() * afterRise);
+}
+
+TEST(MeterDetector, KeepsItsEnvelopeWithinZeroToOneEvenForNaN)
+{
+    MeterDetector detector;
+    detector.setup(20.f, 10.f, 200.f, true, MeterDetector::kPeak, false);
+    for (int step = 0; step < 50; ++step)
+        detector.processLevel(4.f);
+    EXPECT_EQ(detector.getEnvelope(), 1.f);
+    detector.processLevel(std::nanf(""));
+    EXPECT_EQ(detector.getEnvelope(), 0.f);
+    EXPECT_GT(detector.processLevel(1.f), 0.9f);
+}
+
+TEST(MeterDetector, LogOutputMapsMinus60To0DbOntoTheScale)
+{
+    struct Case
+    {
+        float input;
+        float shown;
+    };
+    const Case cases[] = {{0.f, 0.f},         {0.0005f, 0.f},    {0.001f, 0.f},
+                          {0.01f, 1.f / 3.f}, {0.1f, 2.f / 3.f}, {1.f, 1.f}};
+    for (const auto& c : cases)
+    {
+        MeterDetector detector;
+        detector.setup(20.f, 0.001f, 200.f, false, MeterDetector::kPeak, true);
+        EXPECT_NEAR(detector.processLevel(c.input), c.shown, 1e-5f) << c.input;
+    }
+}
+
+// A meter on an offscreen frame with a needle strip whose frames each have their own colour, so that
+// the frame drawn can be read back from one pixel.
+class NeedleMeterTest : public ::testing::Test
+{
+protected:
+    static constexpr int kWidth = 4;
+    static constexpr int kFrameHeight = 3;
+    static constexpr int kFrames = 80;
+
+    void SetUp() override
+    {
+        frame = makeOwned<CFrame>(CRect(0, 0, kWidth, kFrameHeight), nullptr);
+        ASSERT_TRUE(frame->open(nullptr, PlatformType::kOffscreen));
+    }
+
+    static CColor colourOf(int index)
+    {
+        return CColor(static_cast<uint8_t>(index * 3), static_cast<uint8_t>(255 - index * 3), 7, 255);
+    }
+
+    static SharedPointer<CBitmap> makeNeedleStrip()
+    {
+        std::vector<CColor> frames;
+        for (int i = 0; i < kFrames; ++i)
+            frames.push_back(colourOf(i));
+        return makeStrip(kWidth, kFrameHeight, frames);
+    }
+
+    CVuMeterEx* addMeter(bool inverted, double frameHeight = kFrameHeight, double zeroFrame = 52.)
+    {
+        auto* meter = new CVuMeterEx(CRect(0, 0, kWidth, kFrameHeight), makeNeedleStrip(), nullptr, kFrames,
+                                     inverted, true);
+        meter->setFrameHeight(frameHeight);
+        meter->setFrameCount(kFrames);
+        meter->setZeroFrame(zeroFrame);
+        meter->setupBallistics(20.f, 10.f, 200.f, true, MeterDetector::kPeak, false);
+        frame->addView(meter);
+        return meter;
+    }
+
+    // Draws the meter `steps` times with `value` (one detector step each) and answers the frame shown.
+    int shownFrame(CVuMeterEx* meter, float value, int steps = 1)
+    {
+        for (int step = 0; step < steps; ++step)
+        {
+            meter->setValue(value);
+            Offscreen::renderFrame(frame);
+        }
+        const CColor shown = Offscreen::getOffscreenFrame(frame)->getPixel(1, 1);
+        for (int i = 0; i < kFrames; ++i)
+        {
+            if (shown == colourOf(i))
+                return i;
+        }
+        return -1;
+    }
+
+    SharedPointer<CFrame> frame;
+};
+
+TEST_F(NeedleMeterTest, RestsOnFrameZeroAndSettlesOnFrameFloorOf79TimesTheLevel)
+{
+    auto* meter = addMeter(false);
+    EXPECT_EQ(shownFrame(meter, 0.f), 0);
+    struct Case
+    {
+        float value;
+        int frame;
+    };
+    for (const auto c :
+         {Case{0.25f, 19}, Case{0.6f, 47}, Case{0.999f, 78}, Case{1.f, 79}, Case{0.5f, 39}, Case{0.f, 0}})
+        EXPECT_EQ(shownFrame(meter, c.value, 60), c.frame) << c.value;
+}
+
+TEST_F(NeedleMeterTest, TheNeedleFallsNoFasterThanTheDecreaseStepAllows)
+{
+    auto* meter = addMeter(false);
+    meter->setDecreaseStepValue(0.1f);
+    shownFrame(meter, 1.f, 60);
+    const int afterOneRedraw = shownFrame(meter, 0.f);
+    EXPECT_GE(afterOneRedraw, 71);
+    EXPECT_LT(afterOneRedraw, 79);
+    EXPECT_EQ(shownFrame(meter, 0.f, 80), 0);
+}
+
+TEST_F(NeedleMeterTest, AnInvertedNeedleRestsBelowItsZeroFrameAndFallsToFrameZero)
+{
+    auto* meter = addMeter(true);
+    EXPECT_EQ(shownFrame(meter, 0.f), 51);
+    EXPECT_EQ(shownFrame(meter, 1.f, 60), 0);
+}
+
+TEST_F(NeedleMeterTest, ANegativeValueOrNoFrameHeightShowsFrameZero)
+{
+    auto* withoutHeight = addMeter(false, 0.);
+    EXPECT_EQ(shownFrame(withoutHeight, 1.f, 60), 0);
+    frame->removeAll();
+
+    auto* meter = addMeter(false);
+    meter->setMin(-1.f);
+    shownFrame(meter, 1.f, 60);
+    EXPECT_EQ(shownFrame(meter, -0.5f), 0);
+    EXPECT_GT(meter->getDetector().getEnvelope(), 0.f);
+}
+
+// Which rows of a vertical LED meter are lit ("1", top first): white on over a black off bitmap.
+std::string litRows(CFrame* frame, CVuMeterEx* meter, float value, int steps)
+{
+    for (int step = 0; step < steps; ++step)
+    {
+        meter->setValue(value);
+        Offscreen::renderFrame(frame);
+    }
+    std::string rows;
+    for (int y = 0; y < 8; ++y)
+        rows += Offscreen::getOffscreenFrame(frame)->getPixel(1, y) == kWhiteCColor ? '1' : '0';
+    return rows;
+}
+
+TEST(LedMeter, LightsFromTheBottomOrFromTheTopWhenInvertedAndTwoLedsAreALamp)
+{
+    const auto frame = makeOwned<CFrame>(CRect(0, 0, 4, 8), nullptr);
+    ASSERT_TRUE(frame->open(nullptr, PlatformType::kOffscreen));
+    auto addMeter = [&](int32_t leds, bool inverted)
+    {
+        frame->removeAll();
+        auto* meter = new CVuMeterEx(CRect(0, 0, 4, 8), makeStrip(4, 8, {kWhiteCColor}),
+                                     makeStrip(4, 8, {kBlackCColor}), leds, inverted, false);
+        meter->setupBallistics(20.f, 10.f, 200.f, true, MeterDetector::kPeak, false);
+        frame->addView(meter);
+        return meter;
+    };
+
+    auto* meter = addMeter(8, false);
+    EXPECT_EQ(litRows(frame, meter, 0.5f, 60), "00001111");
+    EXPECT_EQ(litRows(frame, meter, 1.f, 60), "11111111");
+    meter = addMeter(8, true);
+    EXPECT_EQ(litRows(frame, meter, 0.25f, 60), "11000000");
+
+    // Two LEDs: fully on from half scale, fully off below it, at once and without decay.
+    meter = addMeter(2, false);
+    EXPECT_EQ(litRows(frame, meter, 0.49f, 1), "00000000");
+    EXPECT_EQ(litRows(frame, meter, 0.5f, 1), "11111111");
+    EXPECT_EQ(litRows(frame, meter, 0.f, 1), "00000000");
+}
+
+} // namespace
+} // namespace VSTGUI::Test
