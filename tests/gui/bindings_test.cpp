@@ -209,6 +209,29 @@ TEST_F(Bindings, TheMeterFollowsTheTimerAndNeverAHostRefresh)
     EXPECT_GT(meter->getDetector().getEnvelope(), 0.f);
 }
 
+TEST_F(Bindings, ThePresetWriterTagSnapsBackAndATagWithoutParameterIsStillBoundAndReported)
+{
+    auto* writer = new COnOffButton(CRect(0, 0, 10, 10), &gui);
+    auto* unknown = new COnOffButton(CRect(20, 0, 30, 10), &gui);
+    frame()->addView(writer);
+    frame()->addView(unknown);
+    writer->setTag(WRITE_PRESET_FILE);
+    unknown->setTag(4242);
+    ASSERT_NE(gui.findBinding(WRITE_PRESET_FILE), nullptr);
+    EXPECT_TRUE(gui.findBinding(WRITE_PRESET_FILE)->hasReference);
+    ASSERT_NE(gui.findBinding(4242), nullptr);
+    EXPECT_FALSE(gui.findBinding(4242)->hasReference);
+
+    clickAt(frame(), CPoint(5, 5));
+    EXPECT_EQ(writer->getValue(), 0.f);
+    EXPECT_TRUE(connector.reports.empty());
+    clickAt(frame(), CPoint(25, 5));
+    ASSERT_EQ(connector.reports.size(), 1u);
+    EXPECT_EQ(connector.reports[0].id, 4242u);
+    EXPECT_EQ(connector.reports[0].actual, 1.0);
+    EXPECT_EQ(connector.reports[0].normalized, 1.0);
+}
+
 // A custom view of the kernel side, as the factory will create them.
 class KernelFedView : public CView, public ICustomView
 {

@@ -67,6 +67,31 @@ TEST_F(ControllerLifeCycle, OpenBuildsCloseReleasesAndASecondOpenBuildsAgainAtTh
     EXPECT_EQ(connector.opened, 2);
 }
 
+TEST_F(ControllerLifeCycle, OnlyTheTimersMessageRunsATickAndEveryMessageIsAnswered)
+{
+    ASSERT_TRUE(open());
+    EXPECT_EQ(gui.notify(nullptr, "something else"), kMessageNotified);
+    EXPECT_EQ(connector.timerTicks, 0);
+    EXPECT_EQ(gui.notify(nullptr, CVSTGUITimer::kMsgTimer), kMessageNotified);
+    EXPECT_EQ(connector.timerTicks, 1);
+}
+
+TEST_F(ControllerLifeCycle, OpeningAgainClosesFirstAndDestroyingAnOpenControllerReleasesItsViews)
+{
+    SharedPointer<CControl> knob;
+    {
+        CountingGUI other("PluginGUI.uidesc");
+        ASSERT_TRUE(other.openEditor("Editor", nullptr, &parameters, PlatformType::kOffscreen, &connector));
+        ASSERT_TRUE(other.openEditor("Editor", nullptr, &parameters, PlatformType::kOffscreen, &connector));
+        EXPECT_EQ(connector.closing, 1);
+        EXPECT_EQ(other.released, 1);
+        knob = findControl<CAnimKnob>(other.getFrame(), kThreshold);
+        ASSERT_NE(knob, nullptr);
+    }
+    EXPECT_EQ(knob->getNbReference(), 1);
+    EXPECT_FALSE(knob->isAttached());
+}
+
 TEST_F(ControllerLifeCycle, FailedOpensLeaveNoFrameAndNoTimer)
 {
     registerDescriptionText("broken.uidesc", "<vstgui-ui-description version=\"1\"><template name=");
