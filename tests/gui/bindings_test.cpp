@@ -207,6 +207,11 @@ TEST_F(Bindings, TheMeterFollowsTheTimerAndNeverAHostRefresh)
     EXPECT_EQ(connector.timerTicks, ticksBefore + 1);
     // The tick redrew the meter: its detector took one step toward the value.
     EXPECT_GT(meter->getDetector().getEnvelope(), 0.f);
+    // Every tick redraws it, also once the shown value has stopped falling: the release runs its course
+    // (RMS detection keeps the square of the level).
+    connector.normalized[kMeterTag] = 0.1;
+    tick(40);
+    EXPECT_NEAR(meter->getDetector().getEnvelope(), 0.01f, 1e-4f);
 }
 
 TEST_F(Bindings, ThePresetWriterTagSnapsBackAndATagWithoutParameterIsStillBoundAndReported)

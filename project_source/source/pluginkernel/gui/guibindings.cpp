@@ -101,7 +101,7 @@ void PluginGUI::valueChanged(CControl* control)
     if (!control)
         return;
     const int32_t tag = control->getTag();
-    float normalized = control->getValueNormalized();
+    const float normalized = control->getValueNormalized();
     if (connector && connector->checkUnboundControlChange(static_cast<uint32_t>(tag), normalized))
         return;
     auto* binding = findBinding(tag);
