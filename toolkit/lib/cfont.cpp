@@ -10,7 +10,7 @@ namespace
 template <CFontRef (*Getter)()>
 CFontRef stockFont(CCoord size)
 {
-    static CFontRef font = new CFontDesc("DejaVu Sans", size, kNormalFace);
+    static CFontRef font = new CFontDesc("DejaVu Sans Condensed", size, kNormalFace);
     return font;
 }
 
