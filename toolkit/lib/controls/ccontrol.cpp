@@ -83,6 +83,12 @@ void CControl::valueChanged()
     SharedPointer<CControl> keepAlive(this);
     if (listener)
         listener->valueChanged(this);
+    notifyFollowers();
+}
+
+void CControl::notifyFollowers()
+{
+    SharedPointer<CControl> keepAlive(this);
     const auto others = subListeners;
     for (auto* subListener : others)
     {

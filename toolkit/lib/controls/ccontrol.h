@@ -79,6 +79,10 @@ public:
 
     // Tells the listeners that the user changed the value.
     virtual void valueChanged();
+    // Tells only the further listeners that the value changed without the user (the application set it),
+    // so that what follows the control (a page switch) shows the new value too.
+    void notifyFollowers();
+    bool hasFollowers() const noexcept { return !subListeners.empty(); }
 
     // A left click with exactly the default-value modifier sets the default value; answers whether
     // the click was consumed that way.

@@ -74,6 +74,14 @@ void ControlBinding::refreshControls(double actual, CControl* except)
             control->setValueNormalized(static_cast<float>(referenceParameter.getControlValueNormalized()));
         control->invalid();
     }
+    // What follows a control (the page switch follows its segment button) follows a value set here too, once
+    // every control of the tag shows it. Following may rebuild a page and so change `controls`.
+    if (std::ranges::none_of(controls, [](const auto& control) { return control->hasFollowers(); }))
+        return;
+    const auto shown = controls;
+    for (const auto& control : shown)
+        if (control.get() != except)
+            control->notifyFollowers();
 }
 
 } // namespace VSTGUI
