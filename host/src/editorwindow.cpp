@@ -171,7 +171,8 @@ struct EditorWindow::Impl final : public IPlugFrame
 
 #pragma GCC diagnostic pop
 
-EditorWindow::EditorWindow(Plugin& plugin, const std::string& title) : impl(std::make_unique<Impl>())
+EditorWindow::EditorWindow(Plugin& plugin, const std::string& title, FrameOrder order)
+    : impl(std::make_unique<Impl>())
 {
     impl->display.reset(XOpenDisplay(nullptr));
     if (!impl->display)
@@ -201,8 +202,12 @@ EditorWindow::EditorWindow(Plugin& plugin, const std::string& title) : impl(std:
     impl->displayEvents = owned(new DescriptorHandler([this] { impl->serveDisplay(); }));
     impl->runLoop->registerEventHandler(impl->displayEvents, ConnectionNumber(display));
 
-    impl->view->setFrame(impl.get());
-    if (impl->view->attached(reinterpret_cast<void*>(impl->window), kPlatformType) != kResultOk)
+    if (order == FrameOrder::kFrameFirst)
+        impl->view->setFrame(impl.get());
+    const tresult attachedResult = impl->view->attached(reinterpret_cast<void*>(impl->window), kPlatformType);
+    if (order == FrameOrder::kAttachFirst)
+        impl->view->setFrame(impl.get());
+    if (attachedResult != kResultOk)
     {
         impl->view->setFrame(nullptr);
         impl->runLoop->unregisterEventHandler(impl->displayEvents);
@@ -247,15 +252,17 @@ RunLoop& EditorWindow::runLoop() const noexcept
 
 bool EditorWindow::run(std::chrono::milliseconds limit, const std::function<bool()>& done)
 {
+    bool finished = false;
     impl->runLoop->runUntil(
         [&]
         {
             // Xlib may already hold events read along with a reply; the descriptor would not signal them.
             impl->serveDisplay();
-            return impl->closed || (done && done());
+            finished = done && done();
+            return impl->closed || finished;
         },
         limit);
-    return !impl->closed;
+    return done ? finished : !impl->closed;
 }
 
 bool EditorWindow::isClosed() const noexcept

@@ -139,7 +139,8 @@ struct EditorWindow::Impl final : public IPlugFrame
 
 #pragma GCC diagnostic pop
 
-EditorWindow::EditorWindow(Plugin& plugin, const std::string& title) : impl(std::make_unique<Impl>())
+EditorWindow::EditorWindow(Plugin& plugin, const std::string& title, FrameOrder order)
+    : impl(std::make_unique<Impl>())
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
@@ -171,8 +172,12 @@ EditorWindow::EditorWindow(Plugin& plugin, const std::string& title) : impl(std:
     ShowWindow(impl->window, SW_SHOWNORMAL);
     UpdateWindow(impl->window);
 
-    impl->view->setFrame(impl.get());
-    if (impl->view->attached(impl->window, kPlatformTypeHWND) != kResultOk)
+    if (order == FrameOrder::kFrameFirst)
+        impl->view->setFrame(impl.get());
+    const tresult attachedResult = impl->view->attached(impl->window, kPlatformTypeHWND);
+    if (order == FrameOrder::kAttachFirst)
+        impl->view->setFrame(impl.get());
+    if (attachedResult != kResultOk)
     {
         impl->view->setFrame(nullptr);
         DestroyWindow(impl->window);
@@ -223,7 +228,7 @@ bool EditorWindow::run(std::chrono::milliseconds limit, const std::function<bool
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
         MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min<long long>(wait, 10)), QS_ALLINPUT);
     }
-    return !impl->closed;
+    return done ? done() : !impl->closed;
 }
 
 bool EditorWindow::isClosed() const noexcept

@@ -5,15 +5,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace vst3host
 {
 
 using namespace Steinberg;
 
-LiveAudio::LiveAudio(Plugin& target, AudioData samples, int32 frames, bool paced, BlockHook hook)
+LiveAudio::LiveAudio(Plugin& target, AudioData samples, int32 frames, bool paced, BlockHook hook,
+                     std::size_t digestBlocks)
     : plugin(target), input(std::move(samples)), blockFrames(frames), realTime(paced),
-      beforeBlock(std::move(hook))
+      beforeBlock(std::move(hook)), digests(digestBlocks)
 {
     const double rate = input.sampleRateHz > 0.0 ? input.sampleRateHz : 48000.0;
     harness = std::make_unique<ProcessHarness>(ProcessHarness::layoutOf(plugin, blockFrames, rate));
@@ -26,8 +28,21 @@ LiveAudio::LiveAudio(Plugin& target, AudioData samples, int32 frames, bool paced
 
 LiveAudio::~LiveAudio()
 {
+    stop();
+}
+
+void LiveAudio::stop()
+{
+    if (!thread.joinable())
+        return;
     thread.request_stop();
     thread.join();
+}
+
+std::vector<std::uint64_t> LiveAudio::outputDigests() const
+{
+    const auto count = std::min(digests.size(), static_cast<std::size_t>(blocksProcessed()));
+    return {digests.begin(), digests.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
 void LiveAudio::run(std::stop_token stop)
@@ -68,10 +83,20 @@ void LiveAudio::run(std::stop_token stop)
                 outgoingValues[i].store(*value, std::memory_order_relaxed);
                 outgoingFresh[i].store(true, std::memory_order_release);
             }
+        // FNV-1a over the bytes of every main output sample.
+        std::uint64_t digest = 14695981039346656037ull;
         for (int32 c = 0; c < (layout.outputChannels.empty() ? 0 : layout.outputChannels[0]); ++c)
-            for (const float sample : harness->output(0, c))
+            for (const float sample : harness->output(0, c).first(std::size_t(blockFrames)))
+            {
                 if (!std::isfinite(sample))
                     nonFinite.fetch_add(1, std::memory_order_relaxed);
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &sample, sizeof bits);
+                for (int shift = 0; shift < 32; shift += 8)
+                    digest = (digest ^ ((bits >> shift) & 0xFFu)) * 1099511628211ull;
+            }
+        if (std::size_t(block) < digests.size())
+            digests[std::size_t(block)] = digest;
         blocks.fetch_add(1, std::memory_order_relaxed);
 
         if (realTime)

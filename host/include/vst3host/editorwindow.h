@@ -27,9 +27,18 @@ class Plugin;
 class EditorWindow
 {
 public:
+    // The order of the host's first calls: most hosts hand the view its frame before attaching it, some
+    // after.
+    enum class FrameOrder
+    {
+        kFrameFirst,
+        kAttachFirst
+    };
+
     // Throws HostError when there is no display, the controller has no editor, or the editor does not take
     // the platform's windows.
-    explicit EditorWindow(Plugin& plugin, const std::string& title = "vst3host");
+    explicit EditorWindow(Plugin& plugin, const std::string& title = "vst3host",
+                          FrameOrder order = FrameOrder::kFrameFirst);
     // Removes the view from the window, releases it and destroys the window.
     ~EditorWindow();
     EditorWindow(const EditorWindow&) = delete;

@@ -6,6 +6,7 @@
 #include <pluginterfaces/vst/vsttypes.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,9 +30,10 @@ public:
     using BlockHook = std::function<void(ProcessHarness& harness, std::int64_t block)>;
 
     // Starts the thread. The plug-in must be prepared (buses, setupProcessing, active, processing) with a
-    // maximum block of at least `blockFrames`.
+    // maximum block of at least `blockFrames`. A digest of the main output is kept for each of the first
+    // `digestBlocks` blocks, so that two runs can be compared without storing their audio.
     LiveAudio(Plugin& plugin, AudioData input, Steinberg::int32 blockFrames, bool realTime,
-              BlockHook beforeBlock = {});
+              BlockHook beforeBlock = {}, std::size_t digestBlocks = 0);
     // Stops and joins the thread.
     ~LiveAudio();
     LiveAudio(const LiveAudio&) = delete;
@@ -42,6 +44,10 @@ public:
     std::int64_t nonFiniteSamples() const noexcept { return nonFinite.load(std::memory_order_relaxed); }
     // GUI thread: passes the newest outgoing value of each parameter to the controller's setParamNormalized.
     void forwardOutputChanges();
+    // After the thread has stopped (stop()): the digests of the blocks processed, at most `digestBlocks`.
+    std::vector<std::uint64_t> outputDigests() const;
+    // Stops and joins the thread; the destructor does it too.
+    void stop();
 
 private:
     void run(std::stop_token stop);
@@ -56,6 +62,7 @@ private:
     // Per entry of parameterIds: the newest outgoing value, and whether it has not been forwarded yet.
     std::unique_ptr<std::atomic<double>[]> outgoingValues;
     std::unique_ptr<std::atomic<bool>[]> outgoingFresh;
+    std::vector<std::uint64_t> digests;
     std::atomic<std::int64_t> blocks{0};
     std::atomic<std::int64_t> nonFinite{0};
     std::jthread thread;

@@ -74,8 +74,8 @@ std::optional<XvfbServer> XvfbServer::start()
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 
-    std::vector<std::string> args{*binary,   "-displayfd", "3",          "-nolisten", "tcp",
-                                  "-screen", "0",          "640x480x24", "-noreset"};
+    std::vector<std::string> args{*binary, "-displayfd",   "3",       "-nolisten", "tcp", "-screen",
+                                  "0",     "1600x1200x24", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
