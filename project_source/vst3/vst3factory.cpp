@@ -2,6 +2,10 @@
 #include "pluginfactory.h"
 #include "vst3plugin.h"
 
+#ifdef VORNIK_HAS_EDITOR
+#include "plugineditor.h"
+#endif
+
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
@@ -16,6 +20,16 @@ constexpr char8 kVendorUrl[] = "https://www.ombrel.audio";
 constexpr char8 kVendorEmail[] = "mailto:support@ombrel.audio";
 constexpr char8 kClassVersion[] = "0.0.1.0";
 constexpr char8 kSdkVersion[] = "VST 3.7.0";
+
+// Every instance the factory makes has the module's editor, on the platforms that have one.
+FUnknown* createPlugin(void* /*context*/) noexcept
+{
+#ifdef VORNIK_HAS_EDITOR
+    return Vst::Tessel::VST3Plugin::createInstance(&Vst::Tessel::PluginEditor::create);
+#else
+    return Vst::Tessel::VST3Plugin::createInstance(nullptr);
+#endif
+}
 
 // Lives while the host holds references; the factory clears this slot when the last one goes.
 PluginFactory* gFactory = nullptr;
@@ -37,7 +51,7 @@ PluginFactory* buildFactory()
                                        kSdkVersion);
 
     auto* factory = new PluginFactory(factoryInfo, &gFactory);
-    factory->registerClass(classInfo, &Vst::Tessel::VST3Plugin::createInstance, nullptr);
+    factory->registerClass(classInfo, &createPlugin, nullptr);
     return factory;
 }
 

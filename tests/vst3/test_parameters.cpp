@@ -134,7 +134,7 @@ TEST_F(Parameters, QueriesOutsideTheListsAnswerFalseInsteadOfFailingInside)
     FUnknownPtr<IMidiMapping> mapping(&controller);
     ASSERT_TRUE(mapping);
     EXPECT_EQ(mapping->getMidiControllerAssignment(0, 0, kCtrlModWheel, assigned), kResultFalse);
-    EXPECT_EQ(controller.createView(ViewType::kEditor), nullptr);
+    EXPECT_EQ(controller.createView("Editor"), nullptr);
 }
 
 TEST_F(Parameters, DisplayTextsFollowTheParameterKinds)

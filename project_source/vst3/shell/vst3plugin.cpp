@@ -52,16 +52,16 @@ uint32_t usableChannels(const AudioBusBuffers& buffers, SpeakerArrangement arran
 
 } // namespace
 
-VST3Plugin::VST3Plugin() = default;
+VST3Plugin::VST3Plugin(EditorFactory factory) noexcept : editorFactory(factory) {}
 
 // The kernel and the connectors go in terminate; a host that skips it still gets them freed here.
 VST3Plugin::~VST3Plugin() = default;
 
-FUnknown* VST3Plugin::createInstance(void* /*context*/) noexcept
+FUnknown* VST3Plugin::createInstance(EditorFactory factory) noexcept
 {
     try
     {
-        return static_cast<IAudioProcessor*>(new VST3Plugin());
+        return static_cast<IAudioProcessor*>(new VST3Plugin(factory));
     }
     catch (const std::bad_alloc&)
     {
@@ -236,10 +236,12 @@ tresult PLUGIN_API VST3Plugin::terminate()
     return SingleComponentEffect::terminate();
 }
 
-IPlugView* PLUGIN_API VST3Plugin::createView(FIDString /*name*/)
+IPlugView* PLUGIN_API VST3Plugin::createView(FIDString name)
 {
-    // The module has no editor view yet; hosts take null as "no editor" and show their generic one.
-    return nullptr;
+    // Hosts take null as "no editor" and show their generic one.
+    if (!kernel || !editorFactory || !name || std::strcmp(name, ViewType::kEditor) != 0)
+        return nullptr;
+    return editorFactory(*this);
 }
 
 tresult PLUGIN_API VST3Plugin::getMidiControllerAssignment(int32 /*busIndex*/, int16 /*channel*/,

@@ -31,11 +31,15 @@ inline constexpr ParamID kPresetListId = 0x70727374;
 class VST3Plugin : public SingleComponentEffect, public IMidiMapping
 {
 public:
-    VST3Plugin();
+    // Makes the editor view of an initialised instance (with one reference), or null. The shell knows the
+    // editor only through this, so that it need not link it: the module hands its editor in.
+    using EditorFactory = IPlugView* (*)(VST3Plugin& plugin);
+
+    explicit VST3Plugin(EditorFactory editorFactory = nullptr) noexcept;
     ~VST3Plugin() override;
 
     // The factory's creation function: a new instance with one reference, or null.
-    static FUnknown* createInstance(void* context) noexcept;
+    static FUnknown* createInstance(EditorFactory editorFactory) noexcept;
 
     // IPluginBase
     tresult PLUGIN_API initialize(FUnknown* context) override;
@@ -73,6 +77,11 @@ public:
     REFCOUNT_METHODS(SingleComponentEffect)
 
     bool isBypassed() const noexcept { return bypassed.load(std::memory_order_relaxed); }
+
+    // What the editor holds on to while it is open; null before initialize and after terminate.
+    PluginCore* getKernel() const noexcept { return kernel.get(); }
+    IGUIPluginConnector* getGuiConnector() const noexcept { return guiConnector.get(); }
+    IPluginHostConnector* getHostConnector() const noexcept { return hostConnector.get(); }
 
 protected:
     // IComponent's getState and setState: the 154-byte component state.
@@ -114,6 +123,7 @@ private:
                       uint32_t numOutputChannels) noexcept;
     void reportMeters(IParameterChanges* outputChanges) noexcept;
 
+    EditorFactory editorFactory;
     uint32 latencySamples = 0;
     std::unique_ptr<PluginCore> kernel;
     std::unique_ptr<GUIPluginConnector> guiConnector;

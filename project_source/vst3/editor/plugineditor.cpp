@@ -1,0 +1,215 @@
+#include "plugineditor.h"
+
+#include "cframe.h"
+#include "embeddedresources.h"
+#include "vst3runloop.h"
+
+#if defined(__linux__)
+#include "x11platform.h"
+#endif
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace Steinberg::Vst::Tessel
+{
+namespace
+{
+
+constexpr const char* kDescriptionName = "PluginGUI.uidesc";
+constexpr const char* kEditorTemplate = "Editor";
+
+int32 wholePixels(double value) noexcept
+{
+    return static_cast<int32>(std::trunc(value));
+}
+
+} // namespace
+
+void PLUGIN_API VST3UpdateHandler::update(FUnknown* /*changedUnknown*/, int32 message)
+{
+    if (message != IDependent::kChanged || !binding || !controller)
+        return;
+    const auto id = static_cast<ParamID>(binding->referenceParameter.controlID);
+    const auto normalized = static_cast<float>(controller->getParamNormalized(id));
+    const auto actual = static_cast<float>(binding->referenceParameter.normalizedToActual(normalized, true));
+    binding->refreshControls(actual, nullptr);
+}
+
+PluginEditor::PluginEditor(const char* uiDescriptionName, PluginCore* pluginKernel,
+                           IGUIPluginConnector* pluginGuiConnector, IPluginHostConnector* pluginHostConnector,
+                           VST3Plugin* controller)
+    : VSTGUI::PluginGUI(uiDescriptionName), kernel(pluginKernel), guiConnector(pluginGuiConnector),
+      hostConnector(pluginHostConnector), editController(controller)
+{
+}
+
+PluginEditor::~PluginEditor()
+{
+    // A host that releases an attached view without removing it first still leaves no handler behind.
+    close();
+}
+
+IPlugView* PluginEditor::create(VST3Plugin& plugin) noexcept
+{
+    try
+    {
+        registerEmbeddedResources();
+        return new PluginEditor(kDescriptionName, plugin.getKernel(), plugin.getGuiConnector(),
+                                plugin.getHostConnector(), &plugin);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+tresult PLUGIN_API PluginEditor::isPlatformTypeSupported(FIDString type)
+{
+    const char* native = VSTGUI::platformTypeName(VSTGUI::PlatformType::kDefaultNative);
+    return type && std::strcmp(type, native) == 0 ? kResultTrue : kInvalidArgument;
+}
+
+tresult PLUGIN_API PluginEditor::attached(void* parent, FIDString type)
+{
+    if (isPlatformTypeSupported(type) != kResultTrue)
+        return kResultOk;
+    close();
+    parentWindow = parent;
+    openWhenReady();
+    return kResultOk;
+}
+
+void PluginEditor::openWhenReady()
+{
+    if (open || !parentWindow || !kernel)
+        return;
+    VSTGUI::FrameConfig config;
+#if defined(__linux__)
+    // The X11 frame serves its connection and its timers from the host's loop, which only the frame offers.
+    Linux::IRunLoop* hostLoop = nullptr;
+    if (!hostFrame ||
+        hostFrame->queryInterface(Linux::IRunLoop::iid, reinterpret_cast<void**>(&hostLoop)) != kResultOk ||
+        !hostLoop)
+        return;
+    runLoop = VSTGUI::makeOwned<VST3RunLoop>(hostLoop);
+    hostLoop->release();
+    config.runLoop = VSTGUI::SharedPointer<VSTGUI::IPlatformRunLoop>(runLoop.get());
+    VSTGUI::X11::registerPlatform();
+#endif
+
+    const auto parameters = kernel->copyParameters(true);
+    open = openEditor(kEditorTemplate, parentWindow, &parameters, VSTGUI::PlatformType::kDefaultNative,
+                      guiConnector, &config);
+    if (!open)
+    {
+        runLoop = nullptr;
+        return;
+    }
+    setWindowFrame(this);
+    const VSTGUI::CRect frameSize = getFrame()->getViewSize();
+    rect = ViewRect(0, 0, wholePixels(frameSize.getWidth()), wholePixels(frameSize.getHeight()));
+    if (hostFrame)
+        hostFrame->resizeView(this, &rect);
+}
+
+tresult PLUGIN_API PluginEditor::removed()
+{
+    close();
+    parentWindow = nullptr;
+    return kResultOk;
+}
+
+void PluginEditor::close()
+{
+    if (open)
+        closeEditor();
+    open = false;
+    unwatchAll();
+    runLoop = nullptr;
+}
+
+tresult PLUGIN_API PluginEditor::onSize(ViewRect* newSize)
+{
+    if (!newSize)
+        return kResultOk;
+    if (VSTGUI::CFrame* toolkitFrame = getFrame())
+        toolkitFrame->setSize(newSize->right - newSize->left, newSize->bottom - newSize->top);
+    rect = *newSize;
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginEditor::setFrame(IPlugFrame* newFrame)
+{
+    hostFrame = newFrame;
+    openWhenReady();
+    return kResultOk;
+}
+
+tresult PLUGIN_API PluginEditor::canResize()
+{
+    return kResultTrue;
+}
+
+tresult PLUGIN_API PluginEditor::checkSizeConstraint(ViewRect* proposed)
+{
+    // The size follows the GUI's own scale setting; whatever the user drags to is pulled back.
+    if (proposed)
+    {
+        proposed->right = rect.right;
+        proposed->bottom = rect.bottom;
+    }
+    return kResultFalse;
+}
+
+bool PluginEditor::resizeFrame(double /*left*/, double /*top*/, double right, double bottom)
+{
+    rect = ViewRect(0, 0, wholePixels(right), wholePixels(bottom));
+    if (hostFrame)
+        hostFrame->resizeView(this, &rect);
+    return true;
+}
+
+bool PluginEditor::getFrameSize(double& left, double& top, double& width, double& height)
+{
+    left = 0.0;
+    top = 0.0;
+    width = rect.right - rect.left;
+    height = rect.bottom - rect.top;
+    return true;
+}
+
+void PluginEditor::setDesignerMode(bool /*enabled*/) {}
+
+void PluginEditor::bindingAdded(VSTGUI::ControlBinding& binding)
+{
+    if (!editController)
+        return;
+    const auto id = static_cast<int32>(binding.referenceParameter.controlID);
+    Parameter* parameter = editController->getParameterObject(static_cast<ParamID>(id));
+    if (!parameter || updateHandlers.contains(id))
+        return;
+    auto handler = owned(new VST3UpdateHandler(&binding, editController));
+    parameter->addRef();
+    parameter->addDependent(handler);
+    updateHandlers.emplace(id, handler);
+}
+
+void PluginEditor::bindingsReleased()
+{
+    unwatchAll();
+}
+
+void PluginEditor::unwatchAll() noexcept
+{
+    for (auto& [id, handler] : updateHandlers)
+        if (Parameter* parameter = editController->getParameterObject(static_cast<ParamID>(id)))
+        {
+            parameter->removeDependent(handler);
+            parameter->release();
+        }
+    updateHandlers.clear();
+}
+
+} // namespace Steinberg::Vst::Tessel

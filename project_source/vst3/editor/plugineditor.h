@@ -1,0 +1,100 @@
+// The plug-in's editor view: the IPlugView a host gets from createView("editor"). It opens the GUI
+// controller in the host's window, lets host-side parameter changes reach the controls through update
+// handlers, tells the host the window size the GUI chose, and answers the host's size questions. It has no
+// drawing code of its own.
+//
+// Threads: every call runs on the host's GUI thread (the IPlugView calls, the GUI controller's
+// IGUIWindowFrame calls, and the update handlers, which the SDK calls synchronously on the thread that
+// changed the host parameter).
+#pragma once
+
+#include "guiconnectors.h"
+#include "plugingui.h"
+#include "vst3plugin.h"
+
+#include "base/source/fobject.h"
+#include "public.sdk/source/common/pluginview.h"
+
+#include <map>
+#include <memory>
+
+namespace Steinberg::Vst::Tessel
+{
+
+class VST3RunLoop;
+
+// Pushes every change of one host parameter into the GUI binding of its tag.
+class VST3UpdateHandler : public FObject
+{
+public:
+    VST3UpdateHandler(VSTGUI::ControlBinding* guiBinding, VST3Plugin* editController) noexcept
+        : binding(guiBinding), controller(editController)
+    {
+    }
+
+    // On kChanged: the host parameter's normalised value, mapped with the binding's taper, into every
+    // control.
+    void PLUGIN_API update(FUnknown* changedUnknown, int32 message) override;
+
+private:
+    VSTGUI::ControlBinding* binding;
+    VST3Plugin* controller;
+};
+
+// The SDK's interfaces have no virtual destructors: the editor is deleted by its own release().
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class PluginEditor : public CPluginView, public VSTGUI::PluginGUI, public IGUIWindowFrame
+{
+public:
+    PluginEditor(const char* descriptionName, PluginCore* kernel, IGUIPluginConnector* guiConnector,
+                 IPluginHostConnector* hostConnector, VST3Plugin* editController);
+    ~PluginEditor() override;
+
+    // The shell's editor factory: an editor for this instance with one reference, or null.
+    static IPlugView* create(VST3Plugin& plugin) noexcept;
+
+    // IPlugView
+    tresult PLUGIN_API isPlatformTypeSupported(FIDString type) override;
+    tresult PLUGIN_API attached(void* parent, FIDString type) override;
+    tresult PLUGIN_API removed() override;
+    tresult PLUGIN_API onSize(ViewRect* newSize) override;
+    tresult PLUGIN_API setFrame(IPlugFrame* frame) override;
+    tresult PLUGIN_API canResize() override;
+    tresult PLUGIN_API checkSizeConstraint(ViewRect* rect) override;
+
+    // IGUIWindowFrame
+    bool resizeFrame(double left, double top, double right, double bottom) override;
+    bool getFrameSize(double& left, double& top, double& width, double& height) override;
+    void setDesignerMode(bool enabled) override;
+
+    // Host parameters watched for the GUI right now.
+    std::size_t watchedParameterCount() const noexcept { return updateHandlers.size(); }
+
+protected:
+    // Every binding follows its host parameter from the moment it is made, also the bindings of a page
+    // first shown after the editor opened; all of them stop following when the GUI closes.
+    void bindingAdded(VSTGUI::ControlBinding& binding) override;
+    void bindingsReleased() override;
+
+private:
+    // Opens the GUI in `parent` once both the window and (on Linux) the host's run loop are known: hosts
+    // call setFrame and attached in either order.
+    void openWhenReady();
+    void close();
+    void unwatchAll() noexcept;
+
+    std::map<int32, IPtr<VST3UpdateHandler>> updateHandlers;
+    IPlugFrame* hostFrame = nullptr;
+    PluginCore* kernel;
+    IGUIPluginConnector* guiConnector;
+    IPluginHostConnector* hostConnector;
+    VST3Plugin* editController;
+    // The window the host attached the view to, until removed.
+    void* parentWindow = nullptr;
+    bool open = false;
+    VSTGUI::SharedPointer<VST3RunLoop> runLoop;
+};
+#pragma GCC diagnostic pop
+
+} // namespace Steinberg::Vst::Tessel

@@ -1,0 +1,238 @@
+// The editor of the built bundle as a Linux host shows it: opened through the host library in a top-level
+// window on a private Xvfb server, served by the host's run loop, driven with real X events (xdotool) and
+// read back from the screen.
+#include "vst3host/editorwindow.h"
+#include "vst3host/module.h"
+#include "vst3host/plugin.h"
+
+#include "subprocess.h"
+#include "xvfbserver.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace Steinberg;
+using vst3host::EditorWindow;
+
+namespace
+{
+
+constexpr Vst::ParamID kCompOnOff = 9;
+constexpr Vst::ParamID kView = 39;
+constexpr Vst::ParamID kScale = 131077;
+constexpr Vst::ParamID kPresetList = 0x70727374;
+constexpr auto kSettle = std::chrono::milliseconds(300);
+
+// Where things are in the editor window at 100 %.
+constexpr int kLampX = 354;
+constexpr int kLampY = 76;
+constexpr int kFootSwitchX = 365;
+constexpr int kFootSwitchY = 565;
+constexpr int kSegmentY = 690;
+constexpr int kBesidePedalX = 100;
+constexpr int kBesidePedalY = 200;
+int segmentX(int page)
+{
+    return 210 + 250 * (2 * page + 1) / 8;
+}
+
+class EditorWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new std::optional<VSTGUI::X11::Test::XvfbServer>(VSTGUI::X11::Test::XvfbServer::start());
+        if (*server)
+            setenv("DISPLAY", (*server)->displayName().c_str(), 1);
+        module = new vst3host::Module(VORNIK_BUNDLE_PATH);
+    }
+    static void TearDownTestSuite()
+    {
+        delete module;
+        delete server;
+    }
+    void SetUp() override
+    {
+        if (!*server)
+            GTEST_SKIP() << "Xvfb is not installed";
+        plugin = std::make_unique<vst3host::Plugin>(*module);
+    }
+
+    void setParameter(Vst::ParamID id, double normalized)
+    {
+        plugin->controller().setParamNormalized(id, normalized);
+    }
+
+    // The red channel of a pixel of what the window shows now.
+    static int redAt(const EditorWindow& window, int x, int y)
+    {
+        const auto path =
+            std::filesystem::temp_directory_path() / ("vornik-editor-" + std::to_string(::getpid()) + ".png");
+        window.screenshot(path);
+        cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+        std::filesystem::remove(path);
+        int red = -1;
+        if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS)
+        {
+            const auto* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+            red = static_cast<int>((reinterpret_cast<const std::uint32_t*>(row)[x] >> 16) & 0xFF);
+        }
+        cairo_surface_destroy(image);
+        return red;
+    }
+
+    // A left click at (x, y) of the window, through the X server.
+    static ::testing::AssertionResult clickAt(const EditorWindow& window, int x, int y)
+    {
+        const auto xdotool = VSTGUI::X11::findOnPath("xdotool");
+        if (!xdotool)
+            return ::testing::AssertionFailure() << "xdotool is not installed";
+        if (!VSTGUI::X11::runCapturingOutput({*xdotool, "mousemove", "--window",
+                                              std::to_string(window.windowId()), std::to_string(x),
+                                              std::to_string(y), "click", "1"}))
+            return ::testing::AssertionFailure() << "xdotool failed";
+        return ::testing::AssertionSuccess();
+    }
+
+    static bool lampLit(EditorWindow& window)
+    {
+        window.run(kSettle);
+        return redAt(window, kLampX, kLampY) > 200;
+    }
+
+    bool performed(Vst::ParamID id, double value) const
+    {
+        for (const auto& edit : plugin->handler().performedEdits())
+            if (edit.id == id && std::abs(edit.value - value) < 1e-6)
+                return true;
+        return false;
+    }
+
+    static std::optional<VSTGUI::X11::Test::XvfbServer>* server;
+    static vst3host::Module* module;
+    std::unique_ptr<vst3host::Plugin> plugin;
+};
+
+std::optional<VSTGUI::X11::Test::XvfbServer>* EditorWindowTest::server = nullptr;
+vst3host::Module* EditorWindowTest::module = nullptr;
+
+} // namespace
+
+// The window takes the size of the GUI scale when the page that holds the scale menu shows at opening, and
+// 100 % otherwise until that page is shown.
+TEST_F(EditorWindowTest, OpensAtTheSizeOfTheScaleThePageShows)
+{
+    struct Case
+    {
+        int scale;
+        int page;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {3, 0, 741, 700}, {0, 2, 481, 454},   {1, 2, 555, 525}, {2, 2, 629, 594},
+        {4, 2, 926, 875}, {5, 2, 1111, 1050}, {5, 0, 741, 700}, {3, 3, 741, 700},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + ", page " + std::to_string(c.page));
+        setParameter(kScale, c.scale / 5.0);
+        setParameter(kView, c.page / 3.0);
+        EditorWindow window(*plugin);
+        window.run(kSettle);
+        EXPECT_EQ(window.viewSize().right, c.width);
+        EXPECT_EQ(window.viewSize().bottom, c.height);
+        EXPECT_EQ(window.windowSize().right, c.width);
+        EXPECT_EQ(window.windowSize().bottom, c.height);
+    }
+}
+
+TEST_F(EditorWindowTest, KeepsItsOwnSizeAgainstTheHostAndChangesItWithTheScaleMenuPage)
+{
+    IPtr<IPlugView> fresh = owned(plugin->controller().createView(Vst::ViewType::kEditor));
+    ASSERT_TRUE(fresh);
+    ViewRect before;
+    EXPECT_EQ(fresh->getSize(&before), kResultTrue);
+    EXPECT_EQ(before.right, 0);
+    EXPECT_EQ(fresh->getSize(nullptr), kInvalidArgument);
+    EXPECT_EQ(fresh->isPlatformTypeSupported("X11EmbedWindowID"), kResultTrue);
+    for (const char* other : {"HWND", "x11embedwindowid", "X11EmbedWindowID ", "NSView"})
+        EXPECT_EQ(fresh->isPlatformTypeSupported(other), kInvalidArgument) << other;
+    EXPECT_FALSE(plugin->controller().createView("Editor"));
+
+    setParameter(kScale, 4 / 5.0);
+    setParameter(kView, 0.0);
+    EditorWindow window(*plugin);
+    window.run(kSettle);
+    EXPECT_EQ(window.viewSize().right, 741);
+
+    ViewRect proposed(10, 10, 900, 900);
+    EXPECT_EQ(window.view().checkSizeConstraint(&proposed), kResultFalse);
+    EXPECT_EQ(proposed.left, 10);
+    EXPECT_EQ(proposed.right, 741);
+    EXPECT_EQ(proposed.bottom, 700);
+
+    // Showing the Options page applies the stored "Large" scale and asks the host for the new size.
+    const int requestsBefore = window.resizeRequests();
+    ASSERT_TRUE(clickAt(window, segmentX(2), kSegmentY));
+    EXPECT_TRUE(window.run(std::chrono::seconds(5), [&] { return window.viewSize().right == 926; }));
+    EXPECT_EQ(window.viewSize().bottom, 875);
+    EXPECT_EQ(window.windowSize().right, 926);
+    EXPECT_GT(window.resizeRequests(), requestsBefore);
+}
+
+// A click on the foot switch and on a page button reach the host as edits; host changes reach the controls
+// of the page shown at opening and of a page first shown later; a program change shows the program's values.
+TEST_F(EditorWindowTest, ControlsAndHostFollowEachOtherOnEveryPage)
+{
+    setParameter(kView, 0.0);
+    EditorWindow window(*plugin);
+    ASSERT_FALSE(lampLit(window));
+
+    ASSERT_TRUE(clickAt(window, kFootSwitchX, kFootSwitchY));
+    EXPECT_TRUE(window.run(std::chrono::seconds(5), [&] { return performed(kCompOnOff, 1.0); }));
+    EXPECT_DOUBLE_EQ(plugin->controller().getParamNormalized(kCompOnOff), 1.0);
+    EXPECT_TRUE(lampLit(window));
+
+    ASSERT_TRUE(clickAt(window, segmentX(1), kSegmentY));
+    EXPECT_TRUE(window.run(std::chrono::seconds(5), [&] { return performed(kView, 1.0 / 3.0); }));
+    EXPECT_TRUE(lampLit(window));
+    setParameter(kCompOnOff, 0.0);
+    EXPECT_FALSE(lampLit(window));
+    setParameter(kCompOnOff, 1.0);
+    EXPECT_TRUE(lampLit(window));
+
+    // A host change of the page shows that page (the About card covers the backdrop beside the pedal), and
+    // the factory program switches the effect off and goes back to the Main page.
+    setParameter(kView, 1.0);
+    window.run(kSettle);
+    EXPECT_GT(redAt(window, kBesidePedalX, kBesidePedalY), 200);
+    setParameter(kPresetList, 0.0);
+    EXPECT_FALSE(lampLit(window));
+    EXPECT_LT(redAt(window, kBesidePedalX, kBesidePedalY), 100);
+}
+
+// Hosts differ in the order of their first calls, and open and close one view many times.
+TEST_F(EditorWindowTest, OpensWhateverTheOrderOfFrameAndAttach)
+{
+    setParameter(kView, 0.0);
+    for (const auto order : {EditorWindow::FrameOrder::kAttachFirst, EditorWindow::FrameOrder::kFrameFirst})
+    {
+        EditorWindow window(*plugin, "order", order);
+        window.run(kSettle);
+        EXPECT_EQ(window.viewSize().right, 741);
+        EXPECT_EQ(window.windowSize().right, 741);
+        EXPECT_GE(window.runLoop().eventHandlerCount(), 2u);
+        setParameter(kCompOnOff, 1.0);
+        EXPECT_TRUE(lampLit(window));
+        setParameter(kCompOnOff, 0.0);
+    }
+}
