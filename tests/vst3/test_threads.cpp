@@ -1,9 +1,15 @@
 // One instance driven from two threads at once, as every host does: the audio thread processes blocks with
 // automation of every parameter while the main thread changes parameters, saves and loads states, changes
-// the program and toggles Bypass. The ThreadSanitizer build runs this program and fails on any report.
+// the program and toggles Bypass, or opens, uses and closes the editor. The ThreadSanitizer build runs this
+// program and fails on any report.
 #include "bundlefixture.h"
+#include "vst3host/editorwindow.h"
+
+#include "subprocess.h"
+#include "xvfbserver.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <thread>
@@ -100,6 +106,43 @@ TEST_F(TwoThreads, MainThreadWorkWhileTheAudioThreadProcesses)
     for (int round = 0; round < 200 || blocks.load() < 2000; ++round)
         for (const auto& work : mainThreadWork)
             work();
+    done = true;
+    audio.join();
+    EXPECT_EQ(nonFinite.load(), 0);
+}
+
+// The editor opened on its own X server, its foot switch clicked through the server, its page and its
+// controls moved by the host, its meter fed, and closed again, round after round beside the audio thread.
+TEST_F(TwoThreads, TheEditorOpensIsUsedAndClosesWhileTheAudioThreadProcesses)
+{
+    const auto server = VSTGUI::X11::Test::XvfbServer::start();
+    const auto xdotool = VSTGUI::X11::findOnPath("xdotool");
+    if (!server || !xdotool)
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    setenv("DISPLAY", server->displayName().c_str(), 1);
+    IEditController& controller = plugin->controller();
+    constexpr ParamID kView = 39;
+    constexpr int kFootSwitchX = 365;
+    constexpr int kFootSwitchY = 565;
+
+    std::atomic<bool> done{false};
+    std::atomic<long> blocks{0};
+    std::atomic<long> nonFinite{0};
+    std::thread audio = startAudio(done, blocks, nonFinite);
+    for (int round = 0; round < 20 || blocks.load() < 2000; ++round)
+    {
+        controller.setParamNormalized(kView, 0.0);
+        vst3host::EditorWindow window(*plugin);
+        window.run(std::chrono::milliseconds(30));
+        EXPECT_TRUE(VSTGUI::X11::runCapturingOutput(
+            {*xdotool, "mousemove", "--window", std::to_string(window.windowId()),
+             std::to_string(kFootSwitchX), std::to_string(kFootSwitchY), "click", "1"}));
+        window.run(std::chrono::milliseconds(30));
+        controller.setParamNormalized(kCompOnOff, round % 2);
+        controller.setParamNormalized(kMeter, 0.5 + 0.01 * (round % 40));
+        controller.setParamNormalized(kView, (round % 4) / 3.0);
+        window.run(std::chrono::milliseconds(30));
+    }
     done = true;
     audio.join();
     EXPECT_EQ(nonFinite.load(), 0);
