@@ -20,7 +20,8 @@ namespace VSTGUI::X11::Test
 namespace
 {
 
-constexpr int kStartTimeoutMs = 10000;
+// Generous: under a sanitizer build with every core busy a server can take many seconds to come up.
+constexpr int kStartTimeoutMs = 30000;
 
 void stopServer(pid_t pid) noexcept
 {
