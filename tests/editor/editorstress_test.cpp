@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <numbers>
+#include <thread>
 
 using namespace Steinberg;
 using vst3host::EditorWindow;
@@ -87,6 +90,7 @@ TEST(EditorStress, OpenSizeSwitchAndCloseAHundredTimesBesideTheAudio)
     constexpr Size kSizes[] = {{481, 454}, {555, 525}, {629, 594}, {741, 700}, {926, 875}, {1111, 1050}};
 
     std::vector<std::uint64_t> withEditor;
+    const auto started = std::chrono::steady_clock::now();
     {
         vst3host::Plugin plugin(module);
         prepare(plugin);
@@ -131,4 +135,7 @@ TEST(EditorStress, OpenSizeSwitchAndCloseAHundredTimesBesideTheAudio)
     auto without = audio.outputDigests();
     without.resize(withEditor.size());
     EXPECT_EQ(withEditor, without);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+    std::cout << kCycles << " editor cycles and " << withEditor.size() << " audio blocks of " << kBlockFrames
+              << " frames compared with a run without the editor, in " << elapsed.count() << " s\n";
 }
