@@ -1,4 +1,4 @@
-# Runs one vst3host command with the Linux tool and with the Windows tool under Wine and fails unless both
+# Runs one command with the Linux tool and with the Windows tool under Wine and fails unless both
 # print the same, apart from the first MODULE_LINE_COUNT lines (which name the platform's library) and line
 # ends. With OUT_FILE the command writes a file (--out) instead, and the files are compared byte for byte;
 # with EXPECTED_FILE that file must match them too. With EXPECT the output must contain that text.
@@ -37,7 +37,7 @@ endfunction()
 run_tool(linux ${LINUX_TOOL})
 run_tool(windows ${WINE_RUN} ${WINDOWS_TOOL})
 if(NOT linux_output STREQUAL windows_output)
-    message(FATAL_ERROR "The Linux and the Windows module answer differently: compare ${WORK_DIR}/linux.txt "
+    message(FATAL_ERROR "The Linux and the Windows programs answer differently: compare ${WORK_DIR}/linux.txt "
                         "and ${WORK_DIR}/windows.txt")
 endif()
 if(EXPECT)

@@ -1,6 +1,6 @@
 #include "uidescriptionparser.h"
 
-#include <pugixml.hpp>
+#include "xmlreader.h"
 
 #include <array>
 #include <cstring>
@@ -10,7 +10,7 @@ namespace VSTGUI
 namespace
 {
 
-constexpr const char* kRootName = "vstgui-ui-description";
+constexpr std::string_view kRootName = "vstgui-ui-description";
 
 struct StockColor
 {
@@ -38,7 +38,7 @@ int hexDigit(char c) noexcept
 }
 
 // Decodes base64, skipping whitespace; answers false on any other character outside the alphabet.
-bool decodeBase64(const char* text, std::vector<std::uint8_t>& out)
+bool decodeBase64(std::string_view text, std::vector<std::uint8_t>& out)
 {
     auto sextet = [](char c) -> int
     {
@@ -56,9 +56,8 @@ bool decodeBase64(const char* text, std::vector<std::uint8_t>& out)
     };
     std::uint32_t buffer = 0;
     int bits = 0;
-    for (const char* p = text; *p; ++p)
+    for (const char c : text)
     {
-        const char c = *p;
         if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
             continue;
         if (c == '=')
@@ -95,22 +94,65 @@ std::uint64_t pngPixelCount(const std::vector<std::uint8_t>& png) noexcept
     return std::uint64_t{bigEndian32(png.data() + 16)} * bigEndian32(png.data() + 20);
 }
 
-UIAttributes attributesOf(const pugi::xml_node& node)
+UIAttributes attributesOf(const XmlElement& element)
 {
     UIAttributes::Map map;
-    for (const auto& attribute : node.attributes())
-        map[attribute.name()] = attribute.value();
+    for (const auto& [name, value] : element.attributes)
+        map[name] = value;
     return UIAttributes(std::move(map));
 }
 
+// The value of an attribute, empty when it is absent.
+const std::string& attributeOf(const XmlElement& element, std::string_view name)
+{
+    static const std::string kNone;
+    for (const auto& [attributeName, value] : element.attributes)
+    {
+        if (attributeName == name)
+            return value;
+    }
+    return kNone;
+}
+
+// Calls `visit` for every element `item` inside every element `section` of the root, in document order,
+// stopping at the first call that answers false. Answers whether none did.
+template <typename Visit>
+bool allItems(const XmlElement& root, std::string_view section, std::string_view item, Visit&& visit)
+{
+    for (const auto& sectionElement : root.children)
+    {
+        if (sectionElement.name != section)
+            continue;
+        for (const auto& itemElement : sectionElement.children)
+        {
+            if (itemElement.name == item && !visit(itemElement))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The first child named `name`, or null.
+const XmlElement* firstChild(const XmlElement& element, std::string_view name) noexcept
+{
+    for (const auto& child : element.children)
+    {
+        if (child.name == name)
+            return &child;
+    }
+    return nullptr;
+}
+
 // The node and its "view" children, at most kMaxViewDepth levels deep.
-bool readViewNode(const pugi::xml_node& element, int depth, UIViewNode& node)
+bool readViewNode(const XmlElement& element, int depth, UIViewNode& node)
 {
     if (depth > kMaxViewDepth)
         return false;
     node.attributes = attributesOf(element);
-    for (const auto& child : element.children("view"))
+    for (const auto& child : element.children)
     {
+        if (child.name != "view")
+            continue;
         node.children.emplace_back();
         if (!readViewNode(child, depth + 1, node.children.back()))
             return false;
@@ -118,114 +160,121 @@ bool readViewNode(const pugi::xml_node& element, int depth, UIViewNode& node)
     return true;
 }
 
-void readColors(const pugi::xml_node& root, UIDescriptionModel& model)
+void readColors(const XmlElement& root, UIDescriptionModel& model)
 {
-    for (const auto& node : root.children("colors"))
-        for (const auto& color : node.children("color"))
-        {
-            CColor value;
-            const std::string name = color.attribute("name").value();
-            if (!name.empty() && parseColorText(color.attribute("rgba").value(), model.colors, value))
-                model.colors[name] = value;
-        }
+    allItems(root, "colors", "color",
+             [&](const XmlElement& color)
+             {
+                 CColor value;
+                 const auto& name = attributeOf(color, "name");
+                 if (!name.empty() && parseColorText(attributeOf(color, "rgba"), model.colors, value))
+                     model.colors[name] = value;
+                 return true;
+             });
 }
 
-void readGradients(const pugi::xml_node& root, UIDescriptionModel& model)
+void readGradients(const XmlElement& root, UIDescriptionModel& model)
 {
-    for (const auto& node : root.children("gradients"))
-        for (const auto& gradient : node.children("gradient"))
-        {
-            auto g = makeOwned<CGradient>();
-            for (const auto& stop : gradient.children("color-stop"))
-            {
-                CColor color;
-                double start = 0;
-                if (parseColorText(stop.attribute("rgba").value(), model.colors, color) &&
-                    UIAttributes::parseDouble(stop.attribute("start").value(), start))
-                    g->addColorStop(start, color);
-            }
-            model.gradients[gradient.attribute("name").value()] = g;
-        }
+    allItems(root, "gradients", "gradient",
+             [&](const XmlElement& gradient)
+             {
+                 auto g = makeOwned<CGradient>();
+                 for (const auto& stop : gradient.children)
+                 {
+                     CColor color;
+                     double start = 0;
+                     if (stop.name == "color-stop" &&
+                         parseColorText(attributeOf(stop, "rgba"), model.colors, color) &&
+                         UIAttributes::parseDouble(attributeOf(stop, "start"), start))
+                         g->addColorStop(start, color);
+                 }
+                 model.gradients[attributeOf(gradient, "name")] = g;
+                 return true;
+             });
 }
 
-void readFonts(const pugi::xml_node& root, UIDescriptionModel& model)
+void readFonts(const XmlElement& root, UIDescriptionModel& model)
 {
-    for (const auto& node : root.children("fonts"))
-        for (const auto& font : node.children("font"))
-        {
-            const auto attributes = attributesOf(font);
-            double fontSize = 12;
-            attributes.getDoubleAttribute("size", fontSize);
-            int32_t style = kNormalFace;
-            bool flag = false;
-            if (attributes.getBooleanAttribute("bold", flag) && flag)
-                style |= kBoldFace;
-            if (attributes.getBooleanAttribute("italic", flag) && flag)
-                style |= kItalicFace;
-            if (attributes.getBooleanAttribute("underline", flag) && flag)
-                style |= kUnderlineFace;
-            const auto* family = attributes.getAttributeValue("font-name");
-            model.fonts[font.attribute("name").value()] =
-                makeOwned<CFontDesc>(family && !family->empty() ? *family : "DejaVu Sans", fontSize, style);
-        }
+    allItems(root, "fonts", "font",
+             [&](const XmlElement& font)
+             {
+                 const auto attributes = attributesOf(font);
+                 double fontSize = 12;
+                 attributes.getDoubleAttribute("size", fontSize);
+                 int32_t style = kNormalFace;
+                 bool flag = false;
+                 if (attributes.getBooleanAttribute("bold", flag) && flag)
+                     style |= kBoldFace;
+                 if (attributes.getBooleanAttribute("italic", flag) && flag)
+                     style |= kItalicFace;
+                 if (attributes.getBooleanAttribute("underline", flag) && flag)
+                     style |= kUnderlineFace;
+                 const auto* family = attributes.getAttributeValue("font-name");
+                 model.fonts[attributeOf(font, "name")] = makeOwned<CFontDesc>(
+                     family && !family->empty() ? *family : "DejaVu Sans", fontSize, style);
+                 return true;
+             });
 }
 
-bool readBitmaps(const pugi::xml_node& root, UIDescriptionModel& model)
+bool readBitmaps(const XmlElement& root, UIDescriptionModel& model)
 {
-    for (const auto& node : root.children("bitmaps"))
-        for (const auto& bitmap : node.children("bitmap"))
-        {
-            UIBitmapEntry entry;
-            entry.path = bitmap.attribute("path").value();
-            if (const auto data = bitmap.child("data"))
-            {
-                if (std::strcmp(data.attribute("encoding").value(), "base64") != 0 ||
-                    !decodeBase64(data.child_value(), entry.png))
-                    return false;
-                if (pngPixelCount(entry.png) > kMaxBitmapPixels)
-                    entry = {};
-            }
-            model.bitmaps[bitmap.attribute("name").value()] = std::move(entry);
-        }
-    return true;
+    return allItems(root, "bitmaps", "bitmap",
+                    [&](const XmlElement& bitmap)
+                    {
+                        UIBitmapEntry entry;
+                        entry.path = attributeOf(bitmap, "path");
+                        if (const auto* data = firstChild(bitmap, "data"))
+                        {
+                            if (attributeOf(*data, "encoding") != "base64" ||
+                                !decodeBase64(data->text, entry.png))
+                                return false;
+                            if (pngPixelCount(entry.png) > kMaxBitmapPixels)
+                                entry = {};
+                        }
+                        model.bitmaps[attributeOf(bitmap, "name")] = std::move(entry);
+                        return true;
+                    });
 }
 
-void readControlTags(const pugi::xml_node& root, UIDescriptionModel& model)
+void readControlTags(const XmlElement& root, UIDescriptionModel& model)
 {
-    for (const auto& node : root.children("control-tags"))
-        for (const auto& tag : node.children("control-tag"))
-        {
-            int32_t value = -1;
-            const std::string name = tag.attribute("name").value();
-            if (!name.empty() && UIAttributes::parseInteger(tag.attribute("tag").value(), value))
-            {
-                model.controlTags.emplace_back(name, value);
-                model.tagByName[name] = value;
-            }
-        }
+    allItems(root, "control-tags", "control-tag",
+             [&](const XmlElement& tag)
+             {
+                 int32_t value = -1;
+                 const auto& name = attributeOf(tag, "name");
+                 if (!name.empty() && UIAttributes::parseInteger(attributeOf(tag, "tag"), value))
+                 {
+                     model.controlTags.emplace_back(name, value);
+                     model.tagByName[name] = value;
+                 }
+                 return true;
+             });
 }
 
-void readCustomAttributes(const pugi::xml_node& root, UIDescriptionModel& model)
+void readCustomAttributes(const XmlElement& root, UIDescriptionModel& model)
 {
-    for (const auto& node : root.children("custom"))
-        for (const auto& attributes : node.children("attributes"))
-        {
-            auto read = attributesOf(attributes);
-            const std::string name = attributes.attribute("name").value();
-            read.removeAttribute("name");
-            model.customAttributes[name] = std::move(read);
-        }
+    allItems(root, "custom", "attributes",
+             [&](const XmlElement& attributes)
+             {
+                 auto read = attributesOf(attributes);
+                 read.removeAttribute("name");
+                 model.customAttributes[attributeOf(attributes, "name")] = std::move(read);
+                 return true;
+             });
 }
 
-bool readTemplates(const pugi::xml_node& root, UIDescriptionModel& model)
+bool readTemplates(const XmlElement& root, UIDescriptionModel& model)
 {
-    for (const auto& node : root.children("template"))
+    for (const auto& element : root.children)
     {
-        const std::string name = node.attribute("name").value();
+        if (element.name != "template")
+            continue;
+        const auto& name = attributeOf(element, "name");
         if (name.empty() || model.templates.contains(name))
             continue;
         UIViewNode view;
-        if (!readViewNode(node, 1, view))
+        if (!readViewNode(element, 1, view))
             return false;
         model.templates[name] = std::move(view);
         model.templateOrder.push_back(name);
@@ -237,10 +286,9 @@ bool readTemplates(const pugi::xml_node& root, UIDescriptionModel& model)
 
 bool parseUIDescription(std::string_view xml, UIDescriptionModel& model)
 {
-    pugi::xml_document document;
-    const auto result = document.load_buffer(xml.data(), xml.size());
-    const pugi::xml_node root = document.child(kRootName);
-    if (!result || !root)
+    const auto readXml = getXmlDocumentReader();
+    XmlElement root;
+    if (!readXml || !readXml(xml, root) || root.name != kRootName)
         return false;
     UIDescriptionModel read;
     readColors(root, read);
