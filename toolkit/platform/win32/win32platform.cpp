@@ -1,5 +1,6 @@
 #include "win32platform.h"
 
+#include "win32frame.h"
 #include "win32platformfactory.h"
 #include "xmllitereader.h"
 
@@ -9,8 +10,13 @@ namespace VSTGUI::Win32
 void install(void* resourceModule)
 {
     setXmlDocumentReader(&readXmlWithXmlLite);
+    const auto module = static_cast<HINSTANCE>(resourceModule);
+    registerPlatformFrameFactory(
+        kPlatformTypeNameHWND,
+        [module](IPlatformFrameCallback* callback, const CRect& size, void* parent, IPlatformFrameConfig*)
+        { return createFrame(callback, size, static_cast<HWND>(parent), module); });
     if (!getPlatformFactory())
-        setPlatformFactory(std::make_unique<Win32PlatformFactory>(static_cast<HINSTANCE>(resourceModule)));
+        setPlatformFactory(std::make_unique<Win32PlatformFactory>(module));
 }
 
 } // namespace VSTGUI::Win32

@@ -1,6 +1,7 @@
 #include "win32platformfactory.h"
 
 #include "comptr.h"
+#include "comscope.h"
 #include "platform/iplatformtimer.h"
 #include "win32bitmap.h"
 #include "win32strings.h"
@@ -15,24 +16,6 @@ namespace VSTGUI::Win32
 {
 namespace
 {
-
-// COM for the length of one call, balanced: the host's thread may or may not have entered an
-// apartment already, and either way leaves it as it was.
-class ComScope
-{
-public:
-    ComScope() noexcept : entered(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComScope() noexcept
-    {
-        if (entered)
-            CoUninitialize();
-    }
-    ComScope(const ComScope&) = delete;
-    ComScope& operator=(const ComScope&) = delete;
-
-private:
-    bool entered;
-};
 
 // Thread timers (no window) are told apart by their ids; the GUI thread's message loop calls them.
 class SetTimerTimer final : public IPlatformTimer
