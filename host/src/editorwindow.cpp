@@ -3,6 +3,8 @@
 #include "vst3host/error.h"
 #include "vst3host/plugin.h"
 
+#include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
+
 #include <cairo.h>
 
 #include <X11/Xlib.h>
@@ -171,7 +173,8 @@ struct EditorWindow::Impl final : public IPlugFrame
 
 #pragma GCC diagnostic pop
 
-EditorWindow::EditorWindow(Plugin& plugin, const std::string& title, FrameOrder order)
+EditorWindow::EditorWindow(Plugin& plugin, const std::string& title, FrameOrder order,
+                           std::optional<double> contentScale)
     : impl(std::make_unique<Impl>())
 {
     impl->display.reset(XOpenDisplay(nullptr));
@@ -227,6 +230,8 @@ EditorWindow::EditorWindow(Plugin& plugin, const std::string& title, FrameOrder 
                       static_cast<unsigned>(heightOf(attachedSize)));
         impl->view->onSize(&attachedSize);
     }
+    if (contentScale)
+        setContentScale(*contentScale);
     XSync(display, False);
 }
 
@@ -288,6 +293,12 @@ ViewRect EditorWindow::windowSize() const
 int EditorWindow::resizeRequests() const noexcept
 {
     return impl->resizes;
+}
+
+bool EditorWindow::setContentScale(double factor)
+{
+    const FUnknownPtr<IPlugViewContentScaleSupport> scaling(impl->view);
+    return scaling && scaling->setContentScaleFactor(static_cast<float>(factor)) == kResultTrue;
 }
 
 std::uintptr_t EditorWindow::windowId() const noexcept

@@ -6,6 +6,8 @@
 #include "vst3host/error.h"
 #include "vst3host/plugin.h"
 
+#include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
+
 #include <windows.h>
 
 #include <wincodec.h>
@@ -43,6 +45,17 @@ std::wstring wide(const std::string& text)
     return result;
 }
 
+// The DPI scale of a window's monitor as a per-monitor DPI aware process sees it (GetDpiForWindow, from
+// Windows 10 on; 1 before).
+double dpiScaleOf(HWND window) noexcept
+{
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
+    return dpi > 0 ? dpi / double(USER_DEFAULT_SCREEN_DPI) : 1.0;
+}
+
 // Releases a COM interface pointer when it goes.
 template <class Interface>
 struct ComRelease
@@ -66,6 +79,14 @@ struct EditorWindow::Impl final : public IPlugFrame
     bool attached = false;
     bool resizing = false;
     int resizes = 0;
+    // A content scale the user chose stays; otherwise it follows the monitor's DPI.
+    bool followDpi = true;
+
+    bool sendContentScale(double factor) const
+    {
+        const FUnknownPtr<IPlugViewContentScaleSupport> scaling(view);
+        return scaling && scaling->setContentScaleFactor(static_cast<float>(factor)) == kResultTrue;
+    }
 
     // Sizes the window so that its client area is width x height.
     void setClientSize(int width, int height)
@@ -132,6 +153,12 @@ struct EditorWindow::Impl final : public IPlugFrame
             }
             if (message == WM_SIZE && wParam != SIZE_MINIMIZED)
                 self->onUserSize(LOWORD(lParam), HIWORD(lParam));
+            // The window moved to a monitor of another DPI: the view resizes itself for the new scale.
+            if (message == WM_DPICHANGED && self->attached && self->followDpi)
+            {
+                self->sendContentScale(HIWORD(wParam) / double(USER_DEFAULT_SCREEN_DPI));
+                return 0;
+            }
         }
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
@@ -139,7 +166,8 @@ struct EditorWindow::Impl final : public IPlugFrame
 
 #pragma GCC diagnostic pop
 
-EditorWindow::EditorWindow(Plugin& plugin, const std::string& title, FrameOrder order)
+EditorWindow::EditorWindow(Plugin& plugin, const std::string& title, FrameOrder order,
+                           std::optional<double> contentScale)
     : impl(std::make_unique<Impl>())
 {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -195,6 +223,8 @@ EditorWindow::EditorWindow(Plugin& plugin, const std::string& title, FrameOrder 
         impl->setClientSize(widthOf(attachedSize), heightOf(attachedSize));
         impl->view->onSize(&attachedSize);
     }
+    impl->followDpi = !contentScale;
+    impl->sendContentScale(contentScale.value_or(dpiScaleOf(impl->window)));
 }
 
 EditorWindow::~EditorWindow()
@@ -254,6 +284,12 @@ ViewRect EditorWindow::windowSize() const
 int EditorWindow::resizeRequests() const noexcept
 {
     return impl->resizes;
+}
+
+bool EditorWindow::setContentScale(double factor)
+{
+    impl->followDpi = false;
+    return impl->sendContentScale(factor);
 }
 
 std::uintptr_t EditorWindow::windowId() const noexcept

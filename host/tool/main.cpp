@@ -39,6 +39,7 @@ constexpr const char* kUsage =
     "  vst3host bench BUNDLE [--seconds S] [--input noise|denormal|silence] [--set NAME=VALUE]...\n"
     "  vst3host synth OUT [--rate HZ]\n"
     "  vst3host editor BUNDLE [--screenshot PNG] [--seconds S] [--set NAME=VALUE]... [--in IN]\n"
+    "                  [--content-scale F]\n"
     "  vst3host soak BUNDLE [--minutes M | --seconds S] [--rate HZ] [--max-block N] [--seed N] [--unpaced "
     "1]\n"
     "\n"
@@ -47,7 +48,8 @@ constexpr const char* kUsage =
     "normalised value with the prefix norm: (Threshold=norm:0.6). Output files are 32-bit float WAV.\n"
     "editor opens the plug-in's editor in a window (on Linux on the X display named by DISPLAY) until it is\n"
     "closed, or for S seconds; with --in the file loops through the plug-in meanwhile; --screenshot writes\n"
-    "what the window shows after S seconds (default 1) and closes it.\n";
+    "what the window shows after S seconds (default 1) and closes it; --content-scale tells the editor the\n"
+    "host's content scale (on Windows the monitor's DPI scale by default).\n";
 
 // Options of the form --name value (repeatable ones collect every value) after the positional arguments.
 struct Arguments
@@ -390,8 +392,11 @@ int editor(const Arguments& args)
         audio = std::make_unique<LiveAudio>(plugin, std::move(input), kBlockFrames, true);
     }
 
-    EditorWindow window(plugin,
-                        "vst3host - " + std::filesystem::path(args.positional[0]).filename().string());
+    std::optional<double> contentScale;
+    if (const auto scale = args.get("content-scale"))
+        contentScale = parseNumberOption<double>("content-scale", *scale);
+    EditorWindow window(plugin, "vst3host - " + std::filesystem::path(args.positional[0]).filename().string(),
+                        EditorWindow::FrameOrder::kFrameFirst, contentScale);
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(runSeconds);
     constexpr std::chrono::milliseconds kSlice(20);
     // Until the user closes the window, or the time asked for has passed.

@@ -9,7 +9,8 @@ bool errorIsTerminal() noexcept;
 
 // Held for the life of main(): sets up what the platform needs for the whole process and releases it at
 // exit (Linux: cairo's and fontconfig's font caches, released so leak checkers stay quiet about them;
-// Windows: the main thread's COM apartment, which image encoding and the editor's window need).
+// Windows: the main thread's COM apartment, which image encoding and the editor's window need, and
+// per-monitor DPI awareness).
 class ProcessScope
 {
 public:

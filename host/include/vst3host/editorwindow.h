@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vst3host
@@ -24,6 +25,11 @@ class Plugin;
 // loop (IRunLoop) and is attached to an X11 window as "X11EmbedWindowID" on the display named by DISPLAY; on
 // Windows it is attached to a Win32 window as "HWND", and the window's thread serves its messages. Everything
 // runs on the thread that creates the window and calls run().
+//
+// A view that offers IPlugViewContentScaleSupport is told the content scale right after it is attached: on
+// Windows the DPI scale of the window's monitor (the process is per-monitor DPI aware) unless `contentScale`
+// says otherwise, and again whenever the window moves to a monitor of another DPI; on Linux, where X11 has no
+// common setting, only a `contentScale` given.
 class EditorWindow
 {
 public:
@@ -38,7 +44,8 @@ public:
     // Throws HostError when there is no display, the controller has no editor, or the editor does not take
     // the platform's windows.
     explicit EditorWindow(Plugin& plugin, const std::string& title = "vst3host",
-                          FrameOrder order = FrameOrder::kFrameFirst);
+                          FrameOrder order = FrameOrder::kFrameFirst,
+                          std::optional<double> contentScale = std::nullopt);
     // Removes the view from the window, releases it and destroys the window.
     ~EditorWindow();
     EditorWindow(const EditorWindow&) = delete;
@@ -60,6 +67,9 @@ public:
     Steinberg::ViewRect windowSize() const;
     // Calls of IPlugFrame::resizeView so far.
     int resizeRequests() const noexcept;
+    // Tells the view a new content scale, as a host does when the user zooms or the window changes monitors.
+    // False when the view does not take one.
+    bool setContentScale(double factor);
     // The top-level window (an X11 Window, an HWND), for tools that send it events or read it back.
     std::uintptr_t windowId() const noexcept;
 
