@@ -109,6 +109,29 @@ TEST_F(D2DRender, FilledRectanglesLandOnWholePixelsUnderTheZoomAndInsideTheClip)
     EXPECT_EQ(at(pixels, 3, 15), kWhite);
 }
 
+// Pixels inside a curve but outside the chord of its quarter turn show that the curve is drawn, not cut
+// short by straight lines.
+TEST_F(D2DRender, CirclesAndRoundedCornersFollowTheirCurves)
+{
+    const auto pixels = render(
+        [](CDrawContext& context)
+        {
+            context.setFillColor(kRedCColor);
+            context.drawEllipse(CRect(2, 2, 22, 22), kDrawFilled); // centre 12, 12, radius 10
+            SharedPointer<CGraphicsPath> corners =
+                owned(context.createRoundRectGraphicsPath(CRect(24, 2, 40, 22), 8));
+            context.drawGraphicsPath(corners, CDrawContext::kPathFilled);
+        });
+    ASSERT_EQ(pixels.size(), std::size_t(kWidth * kHeight));
+    EXPECT_EQ(at(pixels, 12, 12), kRed);
+    EXPECT_EQ(at(pixels, 18, 18), kRed) << "9.2 from the centre, beyond the chord";
+    EXPECT_EQ(at(pixels, 20, 20), kWhite) << "12 from the centre";
+    EXPECT_EQ(at(pixels, 3, 12), kRed);
+    EXPECT_EQ(at(pixels, 26, 4), kRed) << "7.8 from the corner's centre, beyond the chord";
+    EXPECT_EQ(at(pixels, 24, 2), kWhite) << "the corner itself";
+    EXPECT_EQ(at(pixels, 32, 2), kRed) << "the straight top edge";
+}
+
 TEST_F(D2DRender, AFilmStripFrameShowsOnlyItself)
 {
     const auto strip = CBitmap::fromPNG(VSTGUI::Test::kTinyPNG, sizeof VSTGUI::Test::kTinyPNG);

@@ -64,30 +64,34 @@ public:
             sink->AddLine(p);
     }
     // An elliptic arc of the ellipse in `r` from `startDeg` to `endDeg` (degrees, clockwise in device
-    // space when `clockwise`).
+    // space when `clockwise`), as cairo draws it: cubic Bézier pieces of at most a quarter turn each, whose
+    // error stays below a thousandth of the radius. (Direct2D's own arc segments are not drawn by every
+    // implementation: Wine draws them as straight lines.)
     void arc(const CRect& r, double startDeg, double endDeg, bool clockwise)
     {
         const double rx = r.getWidth() / 2.;
         const double ry = r.getHeight() / 2.;
         const CPoint c = r.getCenter();
-        const auto at = [&](double deg)
-        {
-            const double a = deg * std::numbers::pi / 180.;
-            return pointF(c.x + rx * std::cos(a), c.y + ry * std::sin(a));
-        };
         double sweep = clockwise ? endDeg - startDeg : startDeg - endDeg;
         while (sweep < 0)
             sweep += 360.;
-        lineTo(at(startDeg));
-        // Direct2D draws an arc of at most one turn between two points: a full turn goes in two halves.
-        const int pieces = sweep > 180. ? 2 : 1;
-        for (int i = 1; i <= pieces; ++i)
+        const auto radians = [](double deg) { return deg * std::numbers::pi / 180.; };
+        const auto at = [&](double a) { return pointF(c.x + rx * std::cos(a), c.y + ry * std::sin(a)); };
+        lineTo(at(radians(startDeg)));
+        const int pieces = static_cast<int>(std::ceil(sweep / 90.));
+        const double step = radians((clockwise ? sweep : -sweep) / std::max(pieces, 1));
+        // The control points lie on the tangents at the ends, k times the radius away.
+        const double k = 4. / 3. * std::tan(step / 4.);
+        double a0 = radians(startDeg);
+        for (int i = 0; i < pieces; ++i)
         {
-            const double deg = startDeg + (clockwise ? 1. : -1.) * sweep * i / pieces;
-            sink->AddArc(D2D1::ArcSegment(at(deg), D2D1::SizeF(float(rx), float(ry)), 0.f,
-                                          clockwise ? D2D1_SWEEP_DIRECTION_CLOCKWISE
-                                                    : D2D1_SWEEP_DIRECTION_COUNTER_CLOCKWISE,
-                                          D2D1_ARC_SIZE_SMALL));
+            const double a1 = a0 + step;
+            const auto control1 = pointF(c.x + rx * (std::cos(a0) - k * std::sin(a0)),
+                                         c.y + ry * (std::sin(a0) + k * std::cos(a0)));
+            const auto control2 = pointF(c.x + rx * (std::cos(a1) + k * std::sin(a1)),
+                                         c.y + ry * (std::sin(a1) - k * std::cos(a1)));
+            sink->AddBezier(D2D1::BezierSegment(control1, control2, at(a1)));
+            a0 = a1;
         }
     }
     void close() { end(true); }
