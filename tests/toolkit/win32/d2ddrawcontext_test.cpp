@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -178,6 +179,43 @@ TEST_F(D2DRender, TextIsDrawnInsideItsRectangleAndMeasured)
         }
     }
     EXPECT_GT(inked, 20);
+}
+
+// The stock fonts name a width in the family ("DejaVu Sans Condensed"), which DirectWrite files under the
+// family without it; a family the system lacks falls back to one it has. Either way the text shows.
+TEST_F(D2DRender, FamiliesNamedWithAWidthOrMissingStillDrawText)
+{
+    const auto widthAndInk = [&](const char* family)
+    {
+        const CFontDesc font(family, 12);
+        double width = 0.;
+        const auto pixels = render(
+            [&](CDrawContext& context)
+            {
+                context.setFont(&font);
+                context.setFontColor(kBlackCColor);
+                width = context.getStringWidth("Threshold");
+                context.drawString("Threshold", CRect(0, 0, kWidth, kHeight), kLeftText);
+            });
+        const auto inked =
+            std::count_if(pixels.begin(), pixels.end(), [](const Pixel& p) { return p.g < 128; });
+        return std::make_pair(width, inked);
+    };
+    const auto [regular, regularInk] = widthAndInk("DejaVu Sans");
+    const auto [condensed, condensedInk] = widthAndInk("DejaVu Sans Condensed");
+    const auto [missing, missingInk] = widthAndInk("No Such Family");
+    EXPECT_GT(regularInk, 20);
+    EXPECT_GT(condensedInk, 20);
+    EXPECT_GT(missingInk, 20);
+    EXPECT_LT(condensed, regular * 0.95) << "the condensed width, not the family's normal one";
+    EXPECT_GT(missing, 0.);
+
+    ComPtr<IDWriteFactory> factory;
+    ASSERT_HRESULT_SUCCEEDED(DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
+                                                 reinterpret_cast<IUnknown**>(factory.put())));
+    const auto resolved = Win32::resolveFontFamily(*factory.get(), L"DejaVu Sans Condensed");
+    EXPECT_EQ(resolved.family, L"DejaVu Sans");
+    EXPECT_EQ(resolved.stretch, DWRITE_FONT_STRETCH_CONDENSED);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "win32strings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <vector>
 
 namespace VSTGUI::Win32
@@ -108,7 +110,67 @@ private:
     bool open = false;
 };
 
+bool hasFamily(IDWriteFontCollection& fonts, const std::wstring& family) noexcept
+{
+    UINT32 index = 0;
+    BOOL exists = FALSE;
+    return SUCCEEDED(fonts.FindFamilyName(family.c_str(), &index, &exists)) && exists;
+}
+
+struct WidthName
+{
+    std::wstring_view suffix;
+    DWRITE_FONT_STRETCH stretch;
+};
+
+// The widths a family name may end in, longest first.
+constexpr std::array kWidthNames{
+    WidthName{L" Ultra Condensed", DWRITE_FONT_STRETCH_ULTRA_CONDENSED},
+    WidthName{L" Extra Condensed", DWRITE_FONT_STRETCH_EXTRA_CONDENSED},
+    WidthName{L" Semi Condensed", DWRITE_FONT_STRETCH_SEMI_CONDENSED},
+    WidthName{L" Ultra Expanded", DWRITE_FONT_STRETCH_ULTRA_EXPANDED},
+    WidthName{L" Extra Expanded", DWRITE_FONT_STRETCH_EXTRA_EXPANDED},
+    WidthName{L" Semi Expanded", DWRITE_FONT_STRETCH_SEMI_EXPANDED},
+    WidthName{L" Condensed", DWRITE_FONT_STRETCH_CONDENSED},
+    WidthName{L" Expanded", DWRITE_FONT_STRETCH_EXPANDED},
+};
+
 } // namespace
+
+ResolvedFontFamily resolveFontFamily(IDWriteFactory& write, const std::wstring& requested)
+{
+    ComPtr<IDWriteFontCollection> fonts;
+    if (FAILED(write.GetSystemFontCollection(fonts.put(), FALSE)))
+        return {requested, DWRITE_FONT_STRETCH_NORMAL};
+    if (hasFamily(*fonts.get(), requested))
+        return {requested, DWRITE_FONT_STRETCH_NORMAL};
+    for (const auto& width : kWidthNames)
+    {
+        if (requested.size() > width.suffix.size() && requested.ends_with(width.suffix))
+        {
+            const std::wstring base = requested.substr(0, requested.size() - width.suffix.size());
+            if (hasFamily(*fonts.get(), base))
+                return {base, width.stretch};
+        }
+    }
+    for (const auto* fallback : kFallbackFontFamilies)
+    {
+        if (hasFamily(*fonts.get(), fallback))
+            return {fallback, DWRITE_FONT_STRETCH_NORMAL};
+    }
+    // A system without any of them (Wine without its own fonts) still shows the text in a face it has.
+    ComPtr<IDWriteFontFamily> any;
+    ComPtr<IDWriteLocalizedStrings> names;
+    UINT32 length = 0;
+    if (fonts->GetFontFamilyCount() > 0 && SUCCEEDED(fonts->GetFontFamily(0, any.put())) &&
+        SUCCEEDED(any->GetFamilyNames(names.put())) && SUCCEEDED(names->GetStringLength(0, &length)))
+    {
+        std::wstring name(length + 1, L'\0');
+        if (SUCCEEDED(names->GetString(0, name.data(), length + 1)))
+            return {name.substr(0, length), DWRITE_FONT_STRETCH_NORMAL};
+    }
+    return {requested, DWRITE_FONT_STRETCH_NORMAL};
+}
 
 // The clip (snapped to whole device pixels, as on every back end) and the current transform for one
 // drawing call; `empty` when nothing would be drawn.
@@ -366,22 +428,15 @@ void D2DDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint
 ComPtr<IDWriteTextLayout> D2DDrawContext::layout(const std::string& text)
 {
     const auto& font = getFont();
-    std::wstring family = toWide(font.getName());
-    ComPtr<IDWriteFontCollection> system;
-    UINT32 index = 0;
-    BOOL exists = FALSE;
-    if (SUCCEEDED(write->GetSystemFontCollection(system.put(), FALSE)))
-        system->FindFamilyName(family.c_str(), &index, &exists);
-    if (!exists)
-        family = kFallbackFontFamily;
+    const auto [family, stretch] = resolveFontFamily(*write, toWide(font.getName()));
     ComPtr<IDWriteTextFormat> format;
     ComPtr<IDWriteTextLayout> result;
     const std::wstring wide = toWide(text);
     if (FAILED(write->CreateTextFormat(
             family.c_str(), nullptr,
             (font.getStyle() & kBoldFace) ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_NORMAL,
-            (font.getStyle() & kItalicFace) ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL,
-            DWRITE_FONT_STRETCH_NORMAL, float(font.getSize()), L"en-us", format.put())) ||
+            (font.getStyle() & kItalicFace) ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL, stretch,
+            float(font.getSize()), L"en-us", format.put())) ||
         FAILED(write->CreateTextLayout(wide.c_str(), UINT32(wide.size()), format.get(), 1e6f, 1e6f,
                                        result.put())))
         return {};

@@ -3,7 +3,7 @@
 // A frame makes one per paint over its render target, between the target's BeginDraw and EndDraw.
 // Device space is the target's pixels. Images become Direct2D bitmaps of that target the first time it
 // draws them (the cache belongs to the target's owner, which drops it when it makes a new target).
-// Fonts: a family the system does not have is drawn with kFallbackFontFamily.
+// Fonts: a family the system does not have is drawn with one of kFallbackFontFamilies.
 #pragma once
 
 #include "cdrawcontext.h"
@@ -12,7 +12,9 @@
 #include <d2d1.h>
 #include <dwrite.h>
 
+#include <array>
 #include <map>
+#include <string>
 
 namespace VSTGUI::Win32
 {
@@ -20,8 +22,20 @@ namespace VSTGUI::Win32
 class Win32Bitmap;
 
 // DejaVu Sans, the stock fonts' family, is not on a stock Windows system; Verdana is the system family whose
-// wide, open shapes and metrics it (after Bitstream Vera) resembles most.
-inline constexpr const wchar_t* kFallbackFontFamily = L"Verdana";
+// wide, open shapes and metrics it (after Bitstream Vera) resembles most, Tahoma its narrower sibling (and
+// Wine's own sans serif face), Arial what every system has.
+inline constexpr std::array<const wchar_t*, 3> kFallbackFontFamilies{L"Verdana", L"Tahoma", L"Arial"};
+
+struct ResolvedFontFamily
+{
+    std::wstring family;
+    DWRITE_FONT_STRETCH stretch;
+};
+
+// The family and width DirectWrite draws `requested` with: the family itself when the system has it; a
+// family named with a width ("DejaVu Sans Condensed"), which DirectWrite files under the family without it
+// ("DejaVu Sans") at that width; otherwise the first fallback the system has, or else any family it has.
+ResolvedFontFamily resolveFontFamily(IDWriteFactory& write, const std::wstring& requested);
 
 using D2DBitmapCache = std::map<const Win32Bitmap*, ComPtr<ID2D1Bitmap>>;
 
