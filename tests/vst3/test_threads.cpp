@@ -5,8 +5,10 @@
 #include "bundlefixture.h"
 #include "vst3host/editorwindow.h"
 
+#if !defined(_WIN32)
 #include "subprocess.h"
 #include "xvfbserver.h"
+#endif
 
 #include <atomic>
 #include <cstdlib>
@@ -111,6 +113,7 @@ TEST_F(TwoThreads, MainThreadWorkWhileTheAudioThreadProcesses)
     EXPECT_EQ(nonFinite.load(), 0);
 }
 
+#if !defined(_WIN32)
 // The editor opened on its own X server, its foot switch clicked through the server, its page and its
 // controls moved by the host, its meter fed, and closed again, round after round beside the audio thread.
 TEST_F(TwoThreads, TheEditorOpensIsUsedAndClosesWhileTheAudioThreadProcesses)
@@ -147,6 +150,7 @@ TEST_F(TwoThreads, TheEditorOpensIsUsedAndClosesWhileTheAudioThreadProcesses)
     audio.join();
     EXPECT_EQ(nonFinite.load(), 0);
 }
+#endif
 
 } // namespace
 } // namespace vst3test
