@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -235,4 +236,49 @@ TEST_F(EditorWindowTest, OpensWhateverTheOrderOfFrameAndAttach)
         EXPECT_TRUE(lampLit(window));
         setParameter(kCompOnOff, 0.0);
     }
+}
+
+// A host's content scale multiplies the GUI's own size setting, whether the host gives it when attaching or
+// later (a window moved to another monitor), and the view asks for the window that fits; the editor then
+// draws at that scale, so the lamp is where the scale puts it.
+TEST_F(EditorWindowTest, TheHostsContentScaleMultipliesTheGuiScale)
+{
+    struct Case
+    {
+        int scale;
+        int page;
+        double contentScale;
+        int width;
+        int height;
+    };
+    const Case cases[] = {{3, 0, 1.5, 1111, 1050}, {4, 2, 1.5, 1389, 1312}, {0, 2, 2.0, 963, 909}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + ", content scale " +
+                     std::to_string(c.contentScale));
+        setParameter(kScale, c.scale / 5.0);
+        setParameter(kView, c.page / 3.0);
+        EditorWindow window(*plugin, "scaled", EditorWindow::FrameOrder::kFrameFirst, c.contentScale);
+        window.run(kSettle);
+        EXPECT_EQ(window.viewSize().right, c.width);
+        EXPECT_EQ(window.viewSize().bottom, c.height);
+        EXPECT_EQ(window.windowSize().right, c.width);
+        EXPECT_EQ(window.windowSize().bottom, c.height);
+    }
+
+    setParameter(kScale, 3 / 5.0);
+    setParameter(kView, 0.0);
+    setParameter(kCompOnOff, 1.0);
+    EditorWindow window(*plugin);
+    window.run(kSettle);
+    ASSERT_EQ(window.viewSize().right, 741);
+    EXPECT_TRUE(window.setContentScale(1.5));
+    EXPECT_TRUE(window.run(std::chrono::seconds(5), [&] { return window.windowSize().right == 1111; }));
+    EXPECT_EQ(window.viewSize().bottom, 1050);
+    window.run(kSettle);
+    EXPECT_GT(redAt(window, kLampX * 3 / 2, kLampY * 3 / 2), 200);
+    for (const double refused : {0.0, -1.0, std::numeric_limits<double>::infinity()})
+        EXPECT_FALSE(window.setContentScale(refused)) << refused;
+    EXPECT_TRUE(window.setContentScale(1.0));
+    EXPECT_TRUE(window.run(std::chrono::seconds(5), [&] { return window.windowSize().right == 741; }));
 }

@@ -18,7 +18,8 @@ file(WRITE ${IMPORTS_OUT} "${import_text}\n")
 
 # DLLs that every Windows x64 installation has.
 set(system_dlls kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll
-    comdlg32.dll msvcrt.dll d2d1.dll dwrite.dll windowscodecs.dll shcore.dll imm32.dll uxtheme.dll)
+    comdlg32.dll msvcrt.dll d2d1.dll dwrite.dll windowscodecs.dll shcore.dll imm32.dll uxtheme.dll
+    shlwapi.dll)
 if(NOT imports)
     message(FATAL_ERROR "no imports found in ${MODULE}")
 endif()

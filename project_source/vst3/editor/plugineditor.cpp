@@ -2,9 +2,9 @@
 
 #include "cframe.h"
 #include "embeddedresources.h"
-#include "vst3runloop.h"
 
 #if defined(__linux__)
+#include "vst3runloop.h"
 #include "x11platform.h"
 #endif
 
@@ -104,7 +104,9 @@ void PluginEditor::openWhenReady()
                       guiConnector, &config);
     if (!open)
     {
+#if defined(__linux__)
         runLoop = nullptr;
+#endif
         return;
     }
     setWindowFrame(this);
@@ -127,7 +129,9 @@ void PluginEditor::close()
         closeEditor();
     open = false;
     unwatchAll();
+#if defined(__linux__)
     runLoop = nullptr;
+#endif
 }
 
 tresult PLUGIN_API PluginEditor::onSize(ViewRect* newSize)
@@ -161,6 +165,14 @@ tresult PLUGIN_API PluginEditor::checkSizeConstraint(ViewRect* proposed)
         proposed->bottom = rect.bottom;
     }
     return kResultFalse;
+}
+
+tresult PLUGIN_API PluginEditor::setContentScaleFactor(ScaleFactor factor)
+{
+    if (!std::isfinite(factor) || factor <= 0.f)
+        return kInvalidArgument;
+    setContentScale(static_cast<double>(factor));
+    return kResultTrue;
 }
 
 bool PluginEditor::resizeFrame(double /*left*/, double /*top*/, double right, double bottom)

@@ -13,6 +13,7 @@
 #include "vst3plugin.h"
 
 #include "base/source/fobject.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "public.sdk/source/common/pluginview.h"
 
 #include <map>
@@ -21,7 +22,9 @@
 namespace Steinberg::Vst::Tessel
 {
 
+#if defined(__linux__)
 class VST3RunLoop;
+#endif
 
 // Pushes every change of one host parameter into the GUI binding of its tag.
 class VST3UpdateHandler : public FObject
@@ -44,7 +47,10 @@ private:
 // The SDK's interfaces have no virtual destructors: the editor is deleted by its own release().
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class PluginEditor : public CPluginView, public VSTGUI::PluginGUI, public IGUIWindowFrame
+class PluginEditor : public CPluginView,
+                     public IPlugViewContentScaleSupport,
+                     public VSTGUI::PluginGUI,
+                     public IGUIWindowFrame
 {
 public:
     PluginEditor(const char* descriptionName, PluginCore* kernel, IGUIPluginConnector* guiConnector,
@@ -62,6 +68,16 @@ public:
     tresult PLUGIN_API setFrame(IPlugFrame* frame) override;
     tresult PLUGIN_API canResize() override;
     tresult PLUGIN_API checkSizeConstraint(ViewRect* rect) override;
+
+    // IPlugViewContentScaleSupport: the host's scale multiplies the GUI's own size setting; the editor asks
+    // the host for the window that fits. A factor that is not positive and finite is refused.
+    tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
+
+    OBJ_METHODS(PluginEditor, CPluginView)
+    DEFINE_INTERFACES
+    DEF_INTERFACE(IPlugViewContentScaleSupport)
+    END_DEFINE_INTERFACES(CPluginView)
+    REFCOUNT_METHODS(CPluginView)
 
     // IGUIWindowFrame
     bool resizeFrame(double left, double top, double right, double bottom) override;
@@ -93,7 +109,9 @@ private:
     // The window the host attached the view to, until removed.
     void* parentWindow = nullptr;
     bool open = false;
+#if defined(__linux__)
     VSTGUI::SharedPointer<VST3RunLoop> runLoop;
+#endif
 };
 #pragma GCC diagnostic pop
 

@@ -2,6 +2,7 @@
 
 #include "scaletable.h"
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -107,7 +108,7 @@ bool PluginGUI::buildView()
     CView* view = description->createView(viewName.c_str(), this);
     if (!view)
         return false;
-    frame->setSize(view->getWidth() * zoomFactor, view->getHeight() * zoomFactor);
+    frame->setSize(view->getWidth() * frameZoom(), view->getHeight() * frameZoom());
     // Attaching the tree builds the page it shows; a scale control on that page may change the zoom.
     frame->addView(view);
     zoomFrame();
@@ -196,8 +197,20 @@ void PluginGUI::applyScale(int32_t sizeIndex)
     if (!frame)
         return;
     zoomFactor = zoomFactorForSize(sizeIndex);
-    frame->setSize(static_cast<double>(designWidth) * zoomFactor,
-                   static_cast<double>(designHeight) * zoomFactor);
+    resizeToDesign();
+}
+
+void PluginGUI::setContentScale(double scale)
+{
+    contentScale = std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
+    if (frame)
+        resizeToDesign();
+}
+
+void PluginGUI::resizeToDesign()
+{
+    frame->setSize(static_cast<double>(designWidth) * frameZoom(),
+                   static_cast<double>(designHeight) * frameZoom());
     zoomFrame();
     if (windowFrame)
         windowFrame->resizeFrame(0, 0, frame->getWidth(), frame->getHeight());
@@ -206,7 +219,7 @@ void PluginGUI::applyScale(int32_t sizeIndex)
 void PluginGUI::zoomFrame()
 {
     CGraphicsTransform zoom;
-    zoom.scale(zoomFactor, zoomFactor);
+    zoom.scale(frameZoom(), frameZoom());
     frame->setTransform(zoom);
     frame->setViewSize(frame->getViewSize());
     frame->invalid();

@@ -13,8 +13,8 @@
 // Life cycle: constructed (description parsed, timer stopped) -> openEditor (copies, frame, views,
 // bindings of the visible controls, timer at 50 ms) -> bindings are added as pages are first shown, and
 // controls are detached and attached as pages change -> closeEditor (no bindings, meters, copies or
-// frame; timer stopped) -> may be opened again. The zoom factor, design size and knob mode survive a
-// close. GUI thread only; nothing here is locked.
+// frame; timer stopped) -> may be opened again. The zoom factor, content scale, design size and knob mode
+// survive a close. GUI thread only; nothing here is locked.
 #pragma once
 
 #include "controlbinding.h"
@@ -73,10 +73,15 @@ public:
     // Zooms the interface to a size of the scale table (scaletable.h; any other index is Normal) and asks
     // the window frame for the matching window. Needs an open frame.
     void applyScale(int32_t sizeIndex);
+    // The host's content scale (its monitor's DPI scale or its own zoom), which multiplies the zoom of the
+    // size setting; an open interface is rescaled and the window frame asked for the matching window. Not
+    // positive or not finite counts as 1.
+    void setContentScale(double scale);
     // One timer step: the connector's periodic work, the meters' new values and the frame's redraw.
     virtual void timerTick();
 
     double getZoomFactor() const noexcept { return zoomFactor; }
+    double getContentScale() const noexcept { return contentScale; }
     float getDesignWidth() const noexcept { return designWidth; }
     float getDesignHeight() const noexcept { return designHeight; }
     bool hasDescription() const noexcept { return description != nullptr; }
@@ -144,6 +149,10 @@ private:
     // control of the tag and reported; text that is not a number restores the shown value.
     void typedValueChanged(CTextLabel& edit, ControlBinding& binding);
     void report(int32_t tag, double actual, double normalized);
+    // The frame's zoom: the size setting's times the host's content scale.
+    double frameZoom() const noexcept { return zoomFactor * contentScale; }
+    // Sizes the frame for the design size at the frame's zoom and asks the window frame for that window.
+    void resizeToDesign();
     // Sets the zoom transform, re-applies the frame's size and redraws.
     void zoomFrame();
     // Everything closeEditor does after telling the connector.
@@ -156,6 +165,7 @@ private:
     std::string viewName;
     std::string descriptionName;
     double zoomFactor{1.0};
+    double contentScale{1.0};
     SharedPointer<CVSTGUITimer> timer;
     float designWidth{400.f};
     float designHeight{200.f};
