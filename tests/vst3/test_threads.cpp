@@ -5,7 +5,9 @@
 #include "bundlefixture.h"
 #include "vst3host/editorwindow.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include "subprocess.h"
 #include "xvfbserver.h"
 #endif
@@ -13,7 +15,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <random>
+#include <string>
 #include <thread>
 
 namespace vst3test
@@ -113,16 +117,67 @@ TEST_F(TwoThreads, MainThreadWorkWhileTheAudioThreadProcesses)
     EXPECT_EQ(nonFinite.load(), 0);
 }
 
-#if !defined(_WIN32)
-// The editor opened on its own X server, its foot switch clicked through the server, its page and its
-// controls moved by the host, its meter fed, and closed again, round after round beside the audio thread.
+#if defined(_WIN32)
+// Under Wine every window takes seconds to open: a few rounds, each beside the audio thread.
+constexpr int kEditorRounds = 3;
+
+// The editor in a Win32 window, clicked with messages posted to its own window (the host window's child).
+class EditorDisplay
+{
+public:
+    static std::optional<EditorDisplay> open() { return EditorDisplay(); }
+
+    bool click(const vst3host::EditorWindow& window, int x, int y) const
+    {
+        const HWND editor = GetWindow(reinterpret_cast<HWND>(window.windowId()), GW_CHILD);
+        const LPARAM where = MAKELPARAM(x, y);
+        return editor && PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, where) &&
+               PostMessageW(editor, WM_LBUTTONUP, 0, where);
+    }
+};
+#else
+constexpr int kEditorRounds = 20;
+
+// The editor on an X server of its own, clicked through the server.
+class EditorDisplay
+{
+public:
+    static std::optional<EditorDisplay> open()
+    {
+        auto server = VSTGUI::X11::Test::XvfbServer::start();
+        auto xdotool = VSTGUI::X11::findOnPath("xdotool");
+        if (!server || !xdotool)
+            return std::nullopt;
+        setenv("DISPLAY", server->displayName().c_str(), 1);
+        return EditorDisplay(std::move(*server), std::move(*xdotool));
+    }
+
+    bool click(const vst3host::EditorWindow& window, int x, int y) const
+    {
+        return VSTGUI::X11::runCapturingOutput({xdotool, "mousemove", "--window",
+                                                std::to_string(window.windowId()), std::to_string(x),
+                                                std::to_string(y), "click", "1"})
+            .has_value();
+    }
+
+private:
+    EditorDisplay(VSTGUI::X11::Test::XvfbServer&& xServer, std::string&& clicker)
+        : server(std::move(xServer)), xdotool(std::move(clicker))
+    {
+    }
+
+    VSTGUI::X11::Test::XvfbServer server;
+    std::string xdotool;
+};
+#endif
+
+// The editor opened in a window, its foot switch clicked, its page and its controls moved by the host, its
+// meter fed, and closed again, round after round beside the audio thread.
 TEST_F(TwoThreads, TheEditorOpensIsUsedAndClosesWhileTheAudioThreadProcesses)
 {
-    const auto server = VSTGUI::X11::Test::XvfbServer::start();
-    const auto xdotool = VSTGUI::X11::findOnPath("xdotool");
-    if (!server || !xdotool)
+    const auto display = EditorDisplay::open();
+    if (!display)
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    setenv("DISPLAY", server->displayName().c_str(), 1);
     IEditController& controller = plugin->controller();
     constexpr ParamID kView = 39;
     constexpr int kFootSwitchX = 365;
@@ -132,14 +187,12 @@ TEST_F(TwoThreads, TheEditorOpensIsUsedAndClosesWhileTheAudioThreadProcesses)
     std::atomic<long> blocks{0};
     std::atomic<long> nonFinite{0};
     std::thread audio = startAudio(done, blocks, nonFinite);
-    for (int round = 0; round < 20 || blocks.load() < 2000; ++round)
+    for (int round = 0; round < kEditorRounds || blocks.load() < 2000; ++round)
     {
         controller.setParamNormalized(kView, 0.0);
         vst3host::EditorWindow window(*plugin);
         window.run(std::chrono::milliseconds(30));
-        EXPECT_TRUE(VSTGUI::X11::runCapturingOutput(
-            {*xdotool, "mousemove", "--window", std::to_string(window.windowId()),
-             std::to_string(kFootSwitchX), std::to_string(kFootSwitchY), "click", "1"}));
+        EXPECT_TRUE(display->click(window, kFootSwitchX, kFootSwitchY));
         window.run(std::chrono::milliseconds(30));
         controller.setParamNormalized(kCompOnOff, round % 2);
         controller.setParamNormalized(kMeter, 0.5 + 0.01 * (round % 40));
@@ -150,7 +203,6 @@ TEST_F(TwoThreads, TheEditorOpensIsUsedAndClosesWhileTheAudioThreadProcesses)
     audio.join();
     EXPECT_EQ(nonFinite.load(), 0);
 }
-#endif
 
 } // namespace
 } // namespace vst3test
