@@ -240,6 +240,35 @@ TEST_F(GuiScale, AUserPickScalesAtOnceAndIsReportedButAHostChangeOnlyMovesTheMen
     EXPECT_EQ(gui.getZoomFactor(), 0.75);
 }
 
+// A host's content scale multiplies the size setting's zoom, before opening and while open, survives a close,
+// and one that is not a positive number counts as 1.
+TEST_F(GuiScale, TheContentScaleMultipliesTheSizeSettingsZoom)
+{
+    gui.setContentScale(2.0);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 1482, 1400));
+    EXPECT_EQ(frame()->getTransform(), CGraphicsTransform().scale(2.0, 2.0));
+    gui.setWindowFrame(&windowFrame);
+
+    gui.applyScale(4);
+    EXPECT_EQ(gui.getZoomFactor(), 1.25);
+    EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 1852.5, 1750));
+    EXPECT_EQ(windowFrame.sizes.back(), CPoint(1852.5, 1750));
+    gui.setContentScale(1.5);
+    EXPECT_EQ(frame()->getTransform(), CGraphicsTransform().scale(1.875, 1.875));
+    EXPECT_EQ(windowFrame.sizes.back(), CPoint(1389.375, 1312.5));
+
+    gui.closeEditor();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 1389.375, 1312.5));
+    for (const double ignored : {0.0, -2.0, std::nan("")})
+    {
+        gui.setContentScale(ignored);
+        EXPECT_EQ(gui.getContentScale(), 1.0) << ignored;
+        EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 926.25, 875)) << ignored;
+    }
+}
+
 TEST_F(ControllerLifeCycle, TheMeterOfTheShownPageIsTheOnlyOnePolled)
 {
     ASSERT_TRUE(open());
