@@ -5,6 +5,7 @@
 #include "vst3host/module.h"
 #include "vst3host/plugin.h"
 
+#include "cairoexit.h"
 #include "subprocess.h"
 #include "xvfbserver.h"
 
@@ -25,6 +26,15 @@ using vst3host::EditorWindow;
 
 namespace
 {
+
+// The editor fills the font caches that cairo and fontconfig keep for the life of the process; they are
+// released after the last test, when every module is unloaded, so that the leak checker sees a clean heap.
+class FontCacheRelease : public ::testing::Environment
+{
+public:
+    void TearDown() override { VSTGUI::releaseFontCachesAtExit(); }
+};
+const auto* const fontCacheRelease = ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
 
 constexpr Vst::ParamID kCompOnOff = 9;
 constexpr Vst::ParamID kView = 39;

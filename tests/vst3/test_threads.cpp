@@ -8,6 +8,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include "cairoexit.h"
 #include "subprocess.h"
 #include "xvfbserver.h"
 #endif
@@ -137,6 +138,15 @@ public:
 };
 #else
 constexpr int kEditorRounds = 20;
+
+// The editor fills the font caches that cairo and fontconfig keep for the life of the process; they are
+// released after the last test, so that the leak checker sees a clean heap.
+class FontCacheRelease : public ::testing::Environment
+{
+public:
+    void TearDown() override { VSTGUI::releaseFontCachesAtExit(); }
+};
+const auto* const fontCacheRelease = ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
 
 // The editor on an X server of its own, clicked through the server.
 class EditorDisplay

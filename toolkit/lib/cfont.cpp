@@ -5,13 +5,16 @@ namespace VSTGUI
 namespace
 {
 
-// One font per stock getter, made on its first call; stock fonts live as long as the process and
-// their count never reaches zero. Keyed by the getter, so two stock fonts of one size stay apart.
+// One font per stock getter, made on its first call and held until the toolkit's module is unloaded or the
+// process ends (a plug-in module is unloaded while its host runs on: nothing of it may stay behind). Views
+// that still hold a stock font then keep it alive by their own references. Keyed by the getter, so two stock
+// fonts of one size stay apart.
 template <CFontRef (*Getter)()>
 CFontRef stockFont(CCoord size)
 {
-    static CFontRef font = new CFontDesc("DejaVu Sans Condensed", size, kNormalFace);
-    return font;
+    static const SharedPointer<CFontDesc> font =
+        makeOwned<CFontDesc>("DejaVu Sans Condensed", size, kNormalFace);
+    return font.get();
 }
 
 } // namespace

@@ -58,7 +58,8 @@ private:
 
 using CFontRef = CFontDesc*;
 
-// Stock fonts shared by the whole process; never released.
+// Stock fonts shared by the whole process, released when the toolkit's module is unloaded or the process
+// ends; callers that keep one beyond a call take a reference.
 CFontRef kSystemFont();
 CFontRef kNormalFontVeryBig();
 CFontRef kNormalFontBig();
