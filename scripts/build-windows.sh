@@ -66,6 +66,11 @@ else
 fi
 built=$SECONDS
 if [ "$run_tests" -eq 1 ]; then
+    # The server and the prefix's own processes (services, devices, the desktop) stay up for all the tests,
+    # started here with their output to /dev/null: started by a test program they would inherit its output
+    # pipes and keep CTest waiting for that test until the last Wine process of the run had ended.
+    WINEPREFIX="$wine_prefix" "$wineserver_bin" -p
+    "$win/wine-run" wineboot </dev/null >/dev/null 2>&1 || true
     ctest --test-dir "$win" --output-on-failure -j "$(nproc)"
 fi
 echo "Windows half: build $((built - start)) s, tests under Wine $((SECONDS - built)) s"
