@@ -69,6 +69,9 @@ if [ "$run_tests" -eq 1 ]; then
     # The server and the prefix's own processes (services, devices, the desktop) stay up for all the tests,
     # started here with their output to /dev/null: started by a test program they would inherit its output
     # pipes and keep CTest waiting for that test until the last Wine process of the run had ended.
+    # The build may have left a server running (tools run under Wine); it goes first.
+    stop_wine
+    WINEPREFIX="$wine_prefix" "$wineserver_bin" -w 2>/dev/null || true
     WINEPREFIX="$wine_prefix" "$wineserver_bin" -p
     "$win/wine-run" wineboot </dev/null >/dev/null 2>&1 || true
     ctest --test-dir "$win" --output-on-failure -j "$(nproc)"
