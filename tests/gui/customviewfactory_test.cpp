@@ -129,7 +129,7 @@ TEST(CustomViewFactory, MeterNamesCreateTheNeedleOrLedMeterOnlyForAParameterAndA
         {R"(custom-view-name="MeterView" bitmap="strip" off-bitmap="off" control-tag="meter")",
          {false, false, false, 0, 0}},
         {"custom-view-name=\"UnitsLabel\" " + all, {false, false, false, 0, 0}},
-        {"custom-view-name=\"CustomKickButtonDU\" " + all, {false, false, false, 0, 0}},
+        {"custom-view-name=\"CustomKickButtonUD\" " + all, {false, false, false, 0, 0}},
         {all, {false, false, false, 0, 0}},
     };
     std::vector<std::string> nodes;

@@ -3,6 +3,8 @@
 //
 //   gui-render OUT.png [--page Main|Filter|Options|About] [--size 0..5] [--meter V]
 //   gui-render --all DIR      every page at 65, 100 and 150 % into DIR/<page>-<percent>.png
+//   gui-render --demo OUT.png the demonstration description of every extended control and custom view
+//                             (tests/gui/data/demo.uidesc), its wave views fed and its meters at 0.6
 //
 // Sizes are the "Scale GUI" entries: 0 Tiny (65 %), 1 Small, 2 Medium, 3 Normal (100 %, the default),
 // 4 Large, 5 Giant (150 %). The meter value defaults to 0.6.
@@ -27,7 +29,8 @@ namespace
 int usage()
 {
     std::cerr << "usage: gui-render OUT.png [--page Main|Filter|Options|About] [--size 0..5] [--meter V]\n"
-                 "       gui-render --all DIR\n";
+                 "       gui-render --all DIR\n"
+                 "       gui-render --demo OUT.png\n";
     return 2;
 }
 
@@ -75,6 +78,17 @@ int run(int argc, char** argv)
     const std::string first = argv[1];
     if (first == "--all")
         return argc == 3 ? renderAll(argv[2]) : usage();
+    if (first == "--demo")
+    {
+        if (argc != 3)
+            return usage();
+        if (const auto folder = std::filesystem::path(argv[2]).parent_path(); !folder.empty())
+            std::filesystem::create_directories(folder);
+        if (renderDemo(argv[2]))
+            return 0;
+        std::cerr << "gui-render: could not draw the demonstration to " << argv[2] << "\n";
+        return 1;
+    }
     RenderSettings settings;
     for (int i = 2; i + 1 < argc; i += 2)
     {

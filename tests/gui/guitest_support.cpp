@@ -1,16 +1,21 @@
 #include "guitest_support.h"
 
+#include "cairoplatformfactory.h"
 #include "offscreenframe.h"
 #include "offscreenplatform.h"
 #include "offscreentimers.h"
 #include "plugincore.h"
+#include "waveview.h"
 
 #include <cairo.h>
 
+#include <cmath>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <numbers>
 
 namespace VSTGUI::Test
 {
@@ -32,12 +37,141 @@ std::span<const std::uint8_t> bytesOf(const std::string& text)
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+std::string readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return file ? bytes : std::string();
+}
+
+// The offscreen platform's services, with file dialogs answered by the test.
+class AnsweringPlatform final : public CairoPlatformFactory
+{
+public:
+    AnsweringPlatform(std::optional<std::string> chosenPath,
+                      std::shared_ptr<std::vector<FileSelectorRequest>> requests)
+        : answer(std::move(chosenPath)), asked(std::move(requests))
+    {
+    }
+    std::unique_ptr<IPlatformTimer> createTimer(IPlatformTimerCallback* callback) const override
+    {
+        return Offscreen::createManualTimer(callback);
+    }
+    std::optional<std::string> runFileSelector(const FileSelectorRequest& request) const override
+    {
+        asked->push_back(request);
+        return answer;
+    }
+
+private:
+    std::optional<std::string> answer;
+    std::shared_ptr<std::vector<FileSelectorRequest>> asked;
+};
+
+// A PNG of `width` x `height` pixels drawn by `draw` with cairo.
+std::string drawPng(int width, int height, const std::function<void(cairo_t*)>& draw)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    draw(cr);
+    cairo_destroy(cr);
+    std::string bytes;
+    cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* data, unsigned int length)
+        {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    cairo_surface_destroy(surface);
+    return bytes;
+}
+
+void roundedRect(cairo_t* cr, double x, double y, double width, double height, double radius)
+{
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + width - radius, y + radius, radius, -std::numbers::pi / 2, 0);
+    cairo_arc(cr, x + width - radius, y + height - radius, radius, 0, std::numbers::pi / 2);
+    cairo_arc(cr, x + radius, y + height - radius, radius, std::numbers::pi / 2, std::numbers::pi);
+    cairo_arc(cr, x + radius, y + radius, radius, std::numbers::pi, 3 * std::numbers::pi / 2);
+    cairo_close_path(cr);
+}
+
+// A slider's groove with ticks, lengthwise along the longer side.
+std::string drawSliderTrack(int width, int height)
+{
+    return drawPng(width, height,
+                   [=](cairo_t* cr)
+                   {
+                       const bool horizontal = width >= height;
+                       const double length = horizontal ? width : height;
+                       const double across = horizontal ? height : width;
+                       if (!horizontal)
+                       {
+                           cairo_translate(cr, width, 0);
+                           cairo_rotate(cr, std::numbers::pi / 2);
+                       }
+                       cairo_set_source_rgb(cr, 0.62, 0.58, 0.5);
+                       for (int tick = 0; tick <= 10; ++tick)
+                       {
+                           const double x = 12 + (length - 24) * tick / 10.;
+                           cairo_rectangle(cr, std::floor(x), 1, 1, tick % 5 == 0 ? 6 : 4);
+                       }
+                       cairo_fill(cr);
+                       roundedRect(cr, 6, across / 2 - 3, length - 12, 6, 3);
+                       cairo_set_source_rgb(cr, 0.07, 0.07, 0.08);
+                       cairo_fill_preserve(cr);
+                       cairo_set_source_rgb(cr, 0.45, 0.42, 0.36);
+                       cairo_set_line_width(cr, 1);
+                       cairo_stroke(cr);
+                   });
+}
+
+std::string drawSliderHandle(int size)
+{
+    return drawPng(size, size,
+                   [=](cairo_t* cr)
+                   {
+                       const double centre = size / 2.;
+                       cairo_pattern_t* chrome =
+                           cairo_pattern_create_radial(centre * 0.7, centre * 0.6, 1, centre, centre, centre);
+                       cairo_pattern_add_color_stop_rgb(chrome, 0, 0.97, 0.97, 0.98);
+                       cairo_pattern_add_color_stop_rgb(chrome, 1, 0.45, 0.47, 0.5);
+                       cairo_arc(cr, centre, centre, centre - 1, 0, 2 * std::numbers::pi);
+                       cairo_set_source(cr, chrome);
+                       cairo_fill_preserve(cr);
+                       cairo_pattern_destroy(chrome);
+                       cairo_set_source_rgb(cr, 0.13, 0.13, 0.15);
+                       cairo_set_line_width(cr, 1.5);
+                       cairo_stroke(cr);
+                       cairo_arc(cr, centre, centre, 3, 0, 2 * std::numbers::pi);
+                       cairo_set_source_rgb(cr, 0.64, 0.15, 0.17);
+                       cairo_fill(cr);
+                   });
+}
+
 } // namespace
 
 FakeConnector::FakeConnector(const ParameterList& parameters)
 {
     for (const auto& parameter : parameters)
-        normalized[static_cast<uint32_t>(parameter->controlID)] = parameter->getControlValueNormalized();
+    {
+        const auto id = static_cast<uint32_t>(parameter->controlID);
+        normalized[id] = parameter->getControlValueNormalized();
+        actual[id] = parameter->getControlValue();
+    }
+}
+
+DialogAnswer::DialogAnswer(std::optional<std::string> chosenPath)
+    : asked(std::make_shared<std::vector<FileSelectorRequest>>()),
+      previous(setPlatformFactory(std::make_unique<AnsweringPlatform>(std::move(chosenPath), asked)))
+{
+}
+
+DialogAnswer::~DialogAnswer()
+{
+    setPlatformFactory(std::move(previous));
 }
 
 SharedPointer<CBitmap> makeStrip(int width, int frameHeight, const std::vector<CColor>& frames)
@@ -83,14 +217,67 @@ bool registerShippedDescription()
 {
     static const bool registered = []
     {
-        std::ifstream file(VORNIK_UIDESC_FILE, std::ios::binary);
-        std::string xml{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (!file || xml.empty())
+        std::string xml = readFile(VORNIK_UIDESC_FILE);
+        if (xml.empty())
             return false;
         registerDescriptionText("PluginGUI.uidesc", std::move(xml));
         return true;
     }();
     return registered;
+}
+
+bool registerDemoDescription()
+{
+    static const bool registered = []
+    {
+        for (const char* art : {"Knobs.png", "sslblue.png", "medprophetbutton.png", "medanalogvumeter.png",
+                                "vuledon.png", "vuledoff.png"})
+        {
+            std::string png = readFile(std::string(VORNIK_ART_DIR) + "/" + art);
+            if (png.empty())
+                return false;
+            registerDescriptionText(art, std::move(png));
+        }
+        registerDescriptionText("demosliderh.png", drawSliderTrack(200, 24));
+        registerDescriptionText("demosliderv.png", drawSliderTrack(24, 130));
+        registerDescriptionText("demohandle.png", drawSliderHandle(24));
+        std::string xml = readFile(VORNIK_DEMO_UIDESC_FILE);
+        if (xml.empty())
+            return false;
+        registerDescriptionText("Demo.uidesc", std::move(xml));
+        return true;
+    }();
+    return registered;
+}
+
+bool renderDemo(const std::string& pngPath, float meter)
+{
+    if (!registerDemoDescription())
+        return false;
+    const ParameterList parameters = compressorParameters();
+    FakeConnector connector(parameters);
+    connector.normalized[15] = meter;
+    PluginGUI gui("Demo.uidesc");
+    if (!gui.openEditor("Editor", nullptr, &parameters, PlatformType::kOffscreen, &connector))
+        return false;
+    // Two plucked notes, four levels a refresh, as a kernel pushes one level per block.
+    for (const auto& attached : connector.attachedViews)
+    {
+        auto* wave = dynamic_cast<WaveView*>(attached.second);
+        for (int refresh = 0; wave && refresh < 240; ++refresh)
+        {
+            const double envelope = std::exp(-(refresh % 120) / 30.);
+            for (int block = 0; block < 4; ++block)
+                wave->pushValue(envelope * std::sin(0.7 * (refresh * 4 + block)));
+            wave->refreshView();
+        }
+    }
+    for (int tick = 0; tick < 20; ++tick)
+        Offscreen::advanceTimers(50);
+    Offscreen::renderFrame(gui.getFrame());
+    const bool written = Offscreen::getOffscreenFrame(gui.getFrame())->writePNG(pngPath);
+    gui.closeEditor();
+    return written;
 }
 
 std::vector<CControl*> controlsWithTag(const CFrame* frame, int32_t tag)

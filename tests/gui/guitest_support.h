@@ -5,11 +5,15 @@
 // offscreen platform before the first test (guitest_support.cpp).
 #pragma once
 
+#include "platform/iplatformfactory.h"
 #include "plugingui.h"
 #include "vstgui.h"
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace VSTGUI::Test
@@ -25,10 +29,15 @@ public:
         double normalized;
     };
 
-    // Starts with the normalised values of `parameters`, as the host's parameters mirror the kernel's.
+    // Starts with the normalised and actual values of `parameters`, as the host's parameters mirror the
+    // kernel's.
     explicit FakeConnector(const ParameterList& parameters);
 
-    bool attachCustomView(std::string, ICustomView*) override { return false; }
+    bool attachCustomView(std::string name, ICustomView* view) override
+    {
+        attachedViews.emplace_back(std::move(name), view);
+        return true;
+    }
     bool detachCustomView(ICustomView* view) override
     {
         detachedViews.push_back(view);
@@ -39,20 +48,27 @@ public:
     bool notifyGuiTimer() override { return ++timerTicks > 0; }
     bool attachSubController(std::string, ICustomView*) override { return false; }
     bool detachSubController(ICustomView*) override { return false; }
-    // As the shell does, the host parameter takes the normalised value.
-    void reportParameterChange(uint32_t controlID, double actual, double normalizedValue) override
+    // As the shell does, the host parameter takes the value.
+    void reportParameterChange(uint32_t controlID, double actualValue, double normalizedValue) override
     {
-        reports.push_back({controlID, actual, normalizedValue});
+        reports.push_back({controlID, actualValue, normalizedValue});
         normalized[controlID] = normalizedValue;
+        actual[controlID] = actualValue;
     }
     double getParameterNormalized(uint32_t controlID) override
     {
         const auto it = normalized.find(controlID);
         return it == normalized.end() ? 0.0 : it->second;
     }
-    double getParameterActual(uint32_t) override { return 0.0; }
+    double getParameterActual(uint32_t controlID) override
+    {
+        const auto it = actual.find(controlID);
+        return it == actual.end() ? 0.0 : it->second;
+    }
 
     std::map<uint32_t, double> normalized;
+    std::map<uint32_t, double> actual;
+    std::vector<std::pair<std::string, ICustomView*>> attachedViews;
     std::vector<Report> reports;
     std::vector<ICustomView*> detachedViews;
     int opened{0};
@@ -105,6 +121,32 @@ ParameterList compressorParameters();
 bool registerShippedDescription();
 // Registers a description given as text under `name`, for the rest of the program.
 void registerDescriptionText(const std::string& name, std::string xml);
+
+// Installs, for its lifetime, a platform factory that answers file dialogs with `chosenPath` (nothing:
+// cancelled) and records what they ask; otherwise it is the offscreen platform's (cairo images,
+// hand-driven timers). The one installed before comes back afterwards.
+class DialogAnswer
+{
+public:
+    explicit DialogAnswer(std::optional<std::string> chosenPath);
+    DialogAnswer(const DialogAnswer&) = delete;
+    DialogAnswer& operator=(const DialogAnswer&) = delete;
+    ~DialogAnswer();
+
+    const std::vector<FileSelectorRequest>& requests() const noexcept { return *asked; }
+
+private:
+    std::shared_ptr<std::vector<FileSelectorRequest>> asked;
+    std::unique_ptr<IPlatformFactory> previous;
+};
+
+// The demonstration description (tests/gui/data/demo.uidesc) under "Demo.uidesc", with the images it
+// names: the shipped art by file name and the slider images drawn here. Repeated calls are harmless.
+bool registerDemoDescription();
+
+// Opens the demonstration description offscreen with the compressor's defaults, feeds its wave views a
+// decaying wave, settles its meters on `meter` and writes what the frame shows.
+bool renderDemo(const std::string& pngPath, float meter = 0.6f);
 
 // The shipped editor's pages, in the order of the page switch.
 enum Page : int32_t

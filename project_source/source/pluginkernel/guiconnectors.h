@@ -4,8 +4,28 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-struct ViewMessage;
+// What the kernel hands a custom view through ICustomView::receiveMessage. The view keeps a copy; a
+// view that answers writes its reply into the caller's record before the call returns.
+struct ViewMessage
+{
+    int32_t messageType = 1;
+    bool firstFlag = true;
+    bool secondFlag = false;
+    double value = 1.0;
+    std::string queryText;
+    std::string replyText;
+    void* replyPointer = nullptr;
+};
+
+// Message types a custom knob view acts on.
+inline constexpr int32_t kViewMessageOpacity = 2;  // `value` becomes the view's opacity
+inline constexpr int32_t kViewMessageGreeting = 3; // `queryText` kViewGreeting asks for a reply
+
+// The greeting a kernel sends a custom knob view and the view's reply (with its address).
+inline constexpr std::string_view kViewGreeting = "Hello, view!";
+inline constexpr std::string_view kViewGreetingReply = "Hello, DSP";
 
 // A view the kernel may feed with data; implemented by the GUI's custom views.
 class ICustomView
@@ -15,7 +35,8 @@ public:
     // Redraw from the data received so far.
     virtual void refreshView() = 0;
     virtual void pushValue(double /*value*/) {}
-    virtual void receiveMessage(const ViewMessage* /*message*/) {}
+    // The view may write a reply into the message.
+    virtual void receiveMessage(ViewMessage* /*message*/) {}
 };
 
 // The GUI's way to the kernel and the host; implemented by the shell.

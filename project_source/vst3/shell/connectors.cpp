@@ -17,7 +17,7 @@ void CustomViewController::pushValue(double value)
         view->pushValue(value);
 }
 
-void CustomViewController::receiveMessage(const ViewMessage* message)
+void CustomViewController::receiveMessage(ViewMessage* message)
 {
     if (view)
         view->receiveMessage(message);

@@ -24,7 +24,7 @@ public:
 
     void refreshView() override;
     void pushValue(double value) override;
-    void receiveMessage(const ViewMessage* message) override;
+    void receiveMessage(ViewMessage* message) override;
 
     ICustomView* getView() const noexcept { return view; }
     void setView(ICustomView* newView) noexcept { view = newView; }

@@ -1,5 +1,7 @@
 #include "controlbinding.h"
 
+#include "cxypadex.h"
+
 #include <algorithm>
 
 namespace VSTGUI
@@ -18,6 +20,21 @@ void showListIn(COptionMenu& menu, const PluginParameter& parameter)
     for (const auto& entry : parameter.stringList)
         menu.addEntry(entry);
     menu.setValue(static_cast<float>(parameter.getControlValue()));
+}
+
+// A pad shows one axis of each of its two parameters: the binding's parameter replaces its axis.
+void showAxisIn(CXYPadEx& pad, const PluginParameter& parameter)
+{
+    float x = 0.f;
+    float y = 0.f;
+    CXYPad::calculateXY(pad.getValue(), x, y);
+    const auto normalized = static_cast<float>(parameter.getControlValueNormalized());
+    if (parameter.controlID == pad.getXAxisTag())
+        x = normalized;
+    if (parameter.controlID == pad.getYAxisTag())
+        y = 1.f - normalized;
+    if (pad.getXAxisTag() >= 0 && pad.getYAxisTag() >= 0 && !pad.isEditing())
+        pad.setValue(CXYPad::calculateValue(x, y));
 }
 
 } // namespace
@@ -70,6 +87,8 @@ void ControlBinding::refreshControls(double actual, CControl* except)
             label->setText(referenceParameter.getDisplayText());
         else if (auto* menu = dynamic_cast<COptionMenu*>(control.get()))
             showListIn(*menu, referenceParameter);
+        else if (auto* pad = dynamic_cast<CXYPadEx*>(control.get()))
+            showAxisIn(*pad, referenceParameter);
         else if (!control->isEditing())
             control->setValueNormalized(static_cast<float>(referenceParameter.getControlValueNormalized()));
         control->invalid();

@@ -4,11 +4,20 @@
 // class itself when it returns nothing.
 #include "customviewfactory.h"
 
+#include "canimknobex.h"
+#include "cbuttonsex.h"
+#include "csliderex.h"
+#include "customknobview.h"
 #include "cvumeterex.h"
+#include "cxypadex.h"
+#include "knoblinkcontroller.h"
 #include "plugingui.h"
+#include "waveview.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 namespace VSTGUI
@@ -23,6 +32,14 @@ constexpr const char* kAttrControlTag = "control-tag";
 constexpr const char* kAttrBitmap = "bitmap";
 constexpr const char* kAttrOffBitmap = "off-bitmap";
 constexpr const char* kAttrNumLed = "num-led";
+constexpr const char* kAttrBackgroundOffset = "background-offset";
+constexpr const char* kAttrHandleBitmap = "handle-bitmap";
+constexpr const char* kAttrHandleOffset = "handle-offset";
+constexpr const char* kAttrHeightOfOneImage = "height-of-one-image";
+constexpr const char* kAttrSubPixmaps = "sub-pixmaps";
+constexpr const char* kAttrTitle = "title";
+constexpr const char* kAttrOrientation = "orientation";
+constexpr const char* kSubControllerKnobLink = "KnobLinkController";
 
 // Meters step their ballistics once per redraw, which the controller's timer drives 20 times a second.
 constexpr float kMeterRateHz = 20.f;
@@ -95,6 +112,56 @@ long readLong(const std::string& text) noexcept
 
 } // namespace
 
+// What a node of the description gives every control the factory makes: the attributes, the
+// rectangle from "origin" and "size", and the tag and listener of "control-tag" (-1 and the GUI
+// controller without one).
+struct FactoryNode
+{
+    FactoryNode(const UIAttributes& nodeAttributes, const IUIDescription& nodeDescription,
+                IControlListener* controller)
+        : attributes(nodeAttributes), description(nodeDescription), listener(controller)
+    {
+        const auto* origin = attributes.getAttributeValue(kAttrOrigin);
+        const auto* size = attributes.getAttributeValue(kAttrSize);
+        if (origin && size)
+        {
+            const CPoint topLeft = readFactoryPoint(*origin);
+            const CPoint extent = readFactoryPoint(*size);
+            rect = CRect(topLeft.x, topLeft.y, topLeft.x + extent.x, topLeft.y + extent.y);
+            hasRect = true;
+        }
+        if (const auto* tagName = attributes.getAttributeValue(kAttrControlTag))
+        {
+            tag = description.getTagForName(tagName->c_str());
+            listener = description.getControlListener(tagName->c_str());
+        }
+    }
+
+    bool has(std::initializer_list<const char*> names) const
+    {
+        return std::ranges::all_of(names, [this](const char* name) { return attributes.hasAttribute(name); });
+    }
+    const std::string& text(const char* name) const { return *attributes.getAttributeValue(name); }
+    // The bitmap of the resource named by the attribute plus ".png"; empty when there is none.
+    SharedPointer<CBitmap> bitmap(const char* name) const
+    {
+        return makeOwned<CBitmap>(CResourceDescription(text(name) + ".png"));
+    }
+    // A point attribute, or 0, 0 when the node has none.
+    CPoint point(const char* name) const
+    {
+        const auto* value = attributes.getAttributeValue(name);
+        return value ? readFactoryPoint(*value) : CPoint(0, 0);
+    }
+
+    const UIAttributes& attributes;
+    const IUIDescription& description;
+    IControlListener* listener;
+    CRect rect;
+    bool hasRect{false};
+    int32_t tag{-1};
+};
+
 CPoint readFactoryPoint(const std::string& text)
 {
     const auto comma = text.find(',');
@@ -151,57 +218,141 @@ CView* PluginGUI::createView(const UIAttributes& attributes, const IUIDescriptio
     if (!customName || customName->empty() || !uiDescription)
         return nullptr;
     const CustomViewName name = parseCustomViewName(*customName);
+    const FactoryNode node(attributes, *uiDescription, this);
     switch (name.kind)
     {
-    case CustomViewKind::kAnalogMeter:
-    case CustomViewKind::kLedMeter:
-        return createMeter(attributes, *uiDescription, name);
-    // The wave view, the message-driven knob, the pad, the buttons, the stepped knob and the slider
-    // arrive with the custom views and extended controls; until then their nodes build their class.
     case CustomViewKind::kWaveView:
+        return createWaveView(node, *customName);
     case CustomViewKind::kCustomKnobView:
+        return createCustomKnob(node, *customName);
     case CustomViewKind::kTrackPad:
+        return createTrackPad(node, name);
     case CustomViewKind::kKickButton:
+        return createKickButton(node, name);
     case CustomViewKind::kTextButton:
+        return createTextButton(node, name);
     case CustomViewKind::kKnobSwitch:
     case CustomViewKind::kUniversalKnob:
+        return createKnob(node, name);
     case CustomViewKind::kUniversalSlider:
+        return createSlider(node);
+    case CustomViewKind::kAnalogMeter:
+    case CustomViewKind::kLedMeter:
+        return createMeter(node, name);
     case CustomViewKind::kNone:
         break;
     }
     return nullptr;
 }
 
-CView* PluginGUI::createMeter(const UIAttributes& attributes, const IUIDescription& uiDescription,
-                              const CustomViewName& name)
+IController* PluginGUI::createSubController(UTF8StringPtr name, const IUIDescription*)
 {
-    constexpr std::array kRequired{kAttrSize,      kAttrOrigin, kAttrBitmap,
-                                   kAttrOffBitmap, kAttrNumLed, kAttrControlTag};
-    for (const char* required : kRequired)
-    {
-        if (!attributes.hasAttribute(required))
-            return nullptr;
-    }
-    const CPoint origin = readFactoryPoint(*attributes.getAttributeValue(kAttrOrigin));
-    const CPoint size = readFactoryPoint(*attributes.getAttributeValue(kAttrSize));
-    const CRect rect(origin.x, origin.y, origin.x + size.x, origin.y + size.y);
-    const auto onBitmap =
-        makeOwned<CBitmap>(CResourceDescription(*attributes.getAttributeValue(kAttrBitmap) + ".png"));
-    const auto offBitmap =
-        makeOwned<CBitmap>(CResourceDescription(*attributes.getAttributeValue(kAttrOffBitmap) + ".png"));
-    const std::string& ledText = *attributes.getAttributeValue(kAttrNumLed);
-    const bool analog = name.kind == CustomViewKind::kAnalogMeter;
+    if (name && std::string_view(name).find(kSubControllerKnobLink) != std::string_view::npos)
+        return new KnobLinkController(this);
+    return nullptr;
+}
 
-    auto meter = makeOwned<CVuMeterEx>(rect, onBitmap, offBitmap, static_cast<int32_t>(readLong(ledText)),
-                                       name.inverted, analog, kVertical);
+CView* PluginGUI::createWaveView(const FactoryNode& node, const std::string& customName)
+{
+    if (!node.hasRect)
+        return nullptr;
+    auto* view = new WaveView(node.rect, node.listener, node.tag);
+    if (connector)
+        connector->attachCustomView(customName, view);
+    return view;
+}
+
+CView* PluginGUI::createCustomKnob(const FactoryNode& node, const std::string& customName)
+{
+    if (!node.hasRect || !node.has({kAttrControlTag, kAttrBitmap, kAttrHeightOfOneImage, kAttrSubPixmaps}) ||
+        !findGuiParameter(node.tag))
+        return nullptr;
+    auto* view = new CustomKnobView(node.rect, node.listener, node.tag,
+                                    static_cast<int32_t>(readLong(node.text(kAttrSubPixmaps))),
+                                    std::strtod(node.text(kAttrHeightOfOneImage).c_str(), nullptr),
+                                    node.bitmap(kAttrBitmap), node.point(kAttrBackgroundOffset));
+    if (connector)
+        connector->attachCustomView(customName, view);
+    return view;
+}
+
+CView* PluginGUI::createTrackPad(const FactoryNode& node, const CustomViewName& name)
+{
+    if (!node.hasRect)
+        return nullptr;
+    auto* pad = new CXYPadEx(node.rect);
+    pad->setAxisTags(name.xAxisTag, name.yAxisTag);
+    return pad;
+}
+
+CView* PluginGUI::createKickButton(const FactoryNode& node, const CustomViewName& name)
+{
+    if (!node.hasRect || !node.has({kAttrBitmap, kAttrControlTag}))
+        return nullptr;
+    auto* button = new CKickButtonEx(node.rect, node.listener, node.tag, node.bitmap(kAttrBitmap),
+                                     node.point(kAttrBackgroundOffset));
+    button->setNotificationMode(name.notificationMode);
+    return button;
+}
+
+CView* PluginGUI::createTextButton(const FactoryNode& node, const CustomViewName& name)
+{
+    if (!node.hasRect || !node.has({kAttrControlTag, kAttrTitle}))
+        return nullptr;
+    auto* button =
+        new TextButtonEx(node.rect, node.listener, node.tag, node.text(kAttrTitle), CTextButton::kKickStyle);
+    button->setNotificationMode(name.notificationMode);
+    return button;
+}
+
+CView* PluginGUI::createKnob(const FactoryNode& node, const CustomViewName& name)
+{
+    if (!node.hasRect || !node.has({kAttrBitmap, kAttrControlTag, kAttrHeightOfOneImage, kAttrSubPixmaps}))
+        return nullptr;
+    const PluginParameter* parameter = findGuiParameter(node.tag);
+    if (!parameter)
+        return nullptr;
+    const bool isSwitch = name.kind == CustomViewKind::kKnobSwitch;
+    auto* knob = new CAnimKnobEx(node.rect, node.listener, node.tag,
+                                 static_cast<int32_t>(readLong(node.text(kAttrSubPixmaps))),
+                                 std::strtod(node.text(kAttrHeightOfOneImage).c_str(), nullptr),
+                                 node.bitmap(kAttrBitmap), node.point(kAttrBackgroundOffset), isSwitch);
+    if (isSwitch)
+        knob->setStepMaximum(static_cast<float>(parameter->maxValue));
+    return knob;
+}
+
+CView* PluginGUI::createSlider(const FactoryNode& node)
+{
+    if (!node.hasRect || !node.has({kAttrBitmap, kAttrHandleBitmap, kAttrControlTag, kAttrOrientation}) ||
+        !findGuiParameter(node.tag))
+        return nullptr;
+    const auto handle = node.bitmap(kAttrHandleBitmap);
+    const auto background = node.bitmap(kAttrBitmap);
+    const CPoint handleOffset = node.point(kAttrHandleOffset);
+    if (node.text(kAttrOrientation) == "vertical")
+        return new CVerticalSliderEx(node.rect, node.listener, node.tag, 0, 1, handle, background,
+                                     handleOffset, kBottom);
+    return new CHorizontalSliderEx(node.rect, node.listener, node.tag, 0, 1, handle, background, handleOffset,
+                                   kLeft);
+}
+
+CView* PluginGUI::createMeter(const FactoryNode& node, const CustomViewName& name)
+{
+    if (!node.hasRect || !node.has({kAttrBitmap, kAttrOffBitmap, kAttrNumLed, kAttrControlTag}))
+        return nullptr;
+    const std::string& ledText = node.text(kAttrNumLed);
+    const bool analog = name.kind == CustomViewKind::kAnalogMeter;
+    auto meter =
+        makeOwned<CVuMeterEx>(node.rect, node.bitmap(kAttrBitmap), node.bitmap(kAttrOffBitmap),
+                              static_cast<int32_t>(readLong(ledText)), name.inverted, analog, kVertical);
     meter->setFrameCount(std::atof(ledText.c_str()));
     if (analog)
     {
         meter->setFrameHeight(name.meterFrameHeight);
         meter->setZeroFrame(name.meterZeroFrame);
     }
-    const PluginParameter* parameter =
-        findGuiParameter(uiDescription.getTagForName(attributes.getAttributeValue(kAttrControlTag)->c_str()));
+    const PluginParameter* parameter = findGuiParameter(node.tag);
     if (!parameter)
         return nullptr;
     meter->setupBallistics(kMeterRateHz, static_cast<float>(parameter->meterAttackMs),

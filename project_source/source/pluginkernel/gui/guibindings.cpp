@@ -2,10 +2,14 @@
 // unbound when they leave the frame; user changes are shown in the tag's other controls and reported.
 #include "plugingui.h"
 
+#include "cxypadex.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace VSTGUI
 {
@@ -26,35 +30,38 @@ bool readTypedNumber(const std::string& text, float& number)
     return true;
 }
 
+// The tags a control is bound under: an XY pad tagged XY_TRACKPAD under each axis tag it has, any other
+// control under its own tag.
+std::vector<int32_t> boundTags(const CControl& control)
+{
+    const auto* pad = dynamic_cast<const CXYPadEx*>(&control);
+    if (!pad || control.getTag() != XY_TRACKPAD)
+        return {control.getTag()};
+    std::vector<int32_t> tags;
+    for (const int32_t axisTag : {pad->getXAxisTag(), pad->getYAxisTag()})
+    {
+        if (axisTag != -1)
+            tags.push_back(axisTag);
+    }
+    return tags;
+}
+
 } // namespace
 
 void PluginGUI::controlTagDidChange(CControl* control)
 {
     if (!control || control->getTag() == -1 || control->getListener() != this)
         return;
-    const int32_t tag = control->getTag();
-    const PluginParameter* parameter = findGuiParameter(tag);
-    watchMeter(parameter, control);
-    if (auto* binding = findBinding(tag))
-        binding->attachControl(control);
-    else
-    {
-        auto& added = bindings[tag];
-        added = std::make_unique<ControlBinding>(control, parameter);
-        bindingAdded(*added);
-    }
-    syncFromConnector(tag);
+    for (const int32_t tag : boundTags(*control))
+        bindControl(control, tag);
 }
 
 void PluginGUI::controlTagWillChange(CControl* control)
 {
     if (!control || control->getTag() == -1 || control->getListener() != this)
         return;
-    if (auto* binding = findBinding(control->getTag()))
-    {
-        binding->detachControl(control);
-        unwatchMeter(control);
-    }
+    for (const int32_t tag : boundTags(*control))
+        unbindControl(control, tag);
 }
 
 void PluginGUI::onViewRemoved(CFrame*, CView* view)
@@ -64,7 +71,27 @@ void PluginGUI::onViewRemoved(CFrame*, CView* view)
     auto* control = dynamic_cast<CControl*>(view);
     if (!control || control->getTag() == -1)
         return;
-    if (auto* binding = findBinding(control->getTag()))
+    for (const int32_t tag : boundTags(*control))
+        unbindControl(control, tag);
+}
+
+void PluginGUI::bindControl(CControl* control, int32_t tag)
+{
+    watchMeter(findGuiParameter(tag), control);
+    if (auto* binding = findBinding(tag))
+        binding->attachControl(control);
+    else
+    {
+        auto& added = bindings[tag];
+        added = std::make_unique<ControlBinding>(control, findGuiParameter(tag));
+        bindingAdded(*added);
+    }
+    syncFromConnector(tag);
+}
+
+void PluginGUI::unbindControl(CControl* control, int32_t tag)
+{
+    if (auto* binding = findBinding(tag))
         binding->detachControl(control);
     unwatchMeter(control);
 }
@@ -119,7 +146,13 @@ void PluginGUI::valueChanged(CControl* control)
     }
     if (tag == WRITE_PRESET_FILE)
     {
+        savePresetFile();
         control->setValue(0.f);
+        return;
+    }
+    if (auto* pad = dynamic_cast<CXYPadEx*>(control))
+    {
+        padValueChanged(*pad);
         return;
     }
 
@@ -154,6 +187,27 @@ void PluginGUI::typedValueChanged(CTextLabel& edit, ControlBinding& binding)
     edit.setText(parameter.getDisplayText());
     edit.invalid();
     report(edit.getTag(), actual, static_cast<float>(parameter.getControlValueNormalized()));
+}
+
+void PluginGUI::padValueChanged(CXYPadEx& pad)
+{
+    float x = 0.f;
+    float y = 0.f;
+    CXYPad::calculateXY(pad.getValue(), x, y);
+    // The pad's y grows downward, its parameter upward.
+    const std::pair<int32_t, float> axes[] = {{pad.getXAxisTag(), x}, {pad.getYAxisTag(), 1.f - y}};
+    for (const auto& [tag, normalized] : axes)
+    {
+        if (tag == -1)
+            continue;
+        float actual = 0.f;
+        if (auto* binding = findBinding(tag))
+        {
+            actual = static_cast<float>(binding->referenceParameter.normalizedToActual(normalized, true));
+            binding->refreshControls(actual, &pad);
+        }
+        report(tag, actual, normalized);
+    }
 }
 
 void PluginGUI::report(int32_t tag, double actual, double normalized)

@@ -33,6 +33,8 @@ namespace VSTGUI
 
 using ParameterList = std::vector<std::unique_ptr<PluginParameter>>;
 struct CustomViewName;
+struct FactoryNode;
+class CXYPadEx;
 
 class PluginGUI : public IController,
                   public IViewAddedRemovedObserver,
@@ -107,8 +109,14 @@ public:
     void controlTagWillChange(CControl* control) override;
     void controlTagDidChange(CControl* control) override;
 
-    // IController: the custom view factory (customviewfactory.cpp).
+    // IController: the custom view factory and the knob-linking sub-controller (customviewfactory.cpp).
     CView* createView(const UIAttributes& attributes, const IUIDescription* uiDescription) override;
+    IController* createSubController(UTF8StringPtr name, const IUIDescription* uiDescription) override;
+
+    // Asks for a file with the toolkit's save dialog and writes the current value of every parameter
+    // there as preset code for the kernel (presetfile.cpp). Without a connector, or when the dialog is
+    // cancelled or the file cannot be opened, nothing is written.
+    void savePresetFile();
 
     // IViewAddedRemovedObserver: a view leaving the frame is unbound.
     void onViewAdded(CFrame*, CView*) override {}
@@ -153,12 +161,23 @@ private:
     double frameZoom() const noexcept { return zoomFactor * contentScale; }
     // Sizes the frame for the design size at the frame's zoom and asks the window frame for that window.
     void resizeToDesign();
+    // The pad's two axes: each bound axis tag is shown in its other controls and reported.
+    void padValueChanged(CXYPadEx& pad);
+    // Binds or unbinds a control under one tag.
+    void bindControl(CControl* control, int32_t tag);
+    void unbindControl(CControl* control, int32_t tag);
     // Sets the zoom transform, re-applies the frame's size and redraws.
     void zoomFrame();
     // Everything closeEditor does after telling the connector.
     void releaseFrame();
-    CView* createMeter(const UIAttributes& attributes, const IUIDescription& uiDescription,
-                       const CustomViewName& name);
+    CView* createWaveView(const FactoryNode& node, const std::string& customName);
+    CView* createCustomKnob(const FactoryNode& node, const std::string& customName);
+    CView* createTrackPad(const FactoryNode& node, const CustomViewName& name);
+    CView* createKickButton(const FactoryNode& node, const CustomViewName& name);
+    CView* createTextButton(const FactoryNode& node, const CustomViewName& name);
+    CView* createKnob(const FactoryNode& node, const CustomViewName& name);
+    CView* createSlider(const FactoryNode& node);
+    CView* createMeter(const FactoryNode& node, const CustomViewName& name);
 
     IGUIPluginConnector* connector{nullptr};
     SharedPointer<UIDescription> description;

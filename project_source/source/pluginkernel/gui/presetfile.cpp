@@ -1,0 +1,90 @@
+// The preset writer: the current value of every parameter as a fragment of the kernel's preset set-up
+// code, in a text file the user names. The file's stem names the preset and its variable:
+//
+//	int index = 0;	/*** declare this once ... */
+//	// --- Plugin Preset: Warm
+//	PresetInfo* Warm = new PresetInfo(index++, "Warm");
+//	initPresetParameters(Warm->presetParameters);
+//	setPresetParameter(Warm->presetParameters, 1, -30);	// --- Threshold
+//	...
+//	addPreset(Warm);
+//
+// Values are the host's, in the parameter's own units, written as a stream writes a double (six
+// significant digits, %g style). Lines end with a line feed; the file has no byte-order mark.
+#include "plugingui.h"
+
+#include <locale>
+#include <sstream>
+#include <string>
+
+namespace VSTGUI
+{
+namespace
+{
+
+constexpr const char* kDialogTitle = "Save Preset File";
+constexpr const char* kDefaultFileName = "Preset_X.txt";
+
+// The file part of `path` (after the last "\" or "/") without its last extension.
+std::string presetStem(const std::string& path)
+{
+    const auto separator = path.find_last_of("\\/");
+    std::string file = separator == std::string::npos ? path : path.substr(separator + 1);
+    if (const auto dot = file.rfind('.'); dot != std::string::npos)
+        file.erase(dot);
+    return file;
+}
+
+// The path the user chose to save to, or empty when the dialog was cancelled or cannot be shown.
+std::string choosePresetPath(CFrame* frame)
+{
+    SharedPointer<CNewFileSelector> selector =
+        owned(CNewFileSelector::create(frame, CNewFileSelector::kSelectSaveFile));
+    if (!selector)
+        return {};
+    selector->setTitle(kDialogTitle);
+    selector->setDefaultSaveName(kDefaultFileName);
+    if (!selector->runModal())
+        return {};
+    const char* chosen = selector->getSelectedFile(0);
+    return chosen ? std::string(chosen) : std::string();
+}
+
+} // namespace
+
+void PluginGUI::savePresetFile()
+{
+    if (!connector)
+        return;
+    const std::string path = choosePresetPath(frame);
+    if (path.empty())
+        return;
+    CFileStream file;
+    if (!file.open(path.c_str(), CFileStream::kWriteMode | CFileStream::kTruncateMode))
+        return;
+
+    const std::string stem = presetStem(path);
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << "\tint index = 0;\t/*** declare this once at the top of the presets function, comment out "
+            "otherwise */\n"
+         << "\t// --- Plugin Preset: " << stem << "\n"
+         << "\tPresetInfo* " << stem << " = new PresetInfo(index++, \"" << stem << "\");\n"
+         << "\tinitPresetParameters(" << stem << "->presetParameters);\n";
+    // The last entry is the writer's own switch.
+    for (std::size_t i = 0; i + 1 < guiParameters.size(); ++i)
+    {
+        const PluginParameter* parameter = guiParameters[i].get();
+        if (!parameter)
+            continue;
+        const auto id = static_cast<uint32_t>(parameter->controlID);
+        text << "\tsetPresetParameter(" << stem << "->presetParameters, " << id << ", "
+             << connector->getParameterActual(id) << ");\t// --- " << parameter->controlName << "\n";
+    }
+    if (guiParameters.size() > 1)
+        text << "\taddPreset(" << stem << ");\n\n";
+    file << text.str();
+    file.close();
+}
+
+} // namespace VSTGUI
