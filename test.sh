@@ -24,12 +24,13 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-# ThreadSanitizer: one instance driven from two threads; any report fails the run.
+# ThreadSanitizer: one instance driven from two threads, and the custom views' queue between a producer
+# thread and the GUI thread; any report fails the run.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNIK_SANITIZE_THREAD=ON \
     -DVORNIK_BUILD_BENCHMARKS=OFF
-cmake --build build-tsan -j "$jobs" --target vst3_thread_tests
+cmake --build build-tsan -j "$jobs" --target vst3_thread_tests gui_queue_tests
 TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
-    ctest --test-dir build-tsan -R '^vst3\.TwoThreads\.' --no-tests=error --output-on-failure
+    ctest --test-dir build-tsan -R '^(vst3|gui)\.TwoThreads\.' --no-tests=error --output-on-failure
 
 # libFuzzer (clang) under AddressSanitizer + UndefinedBehaviorSanitizer, each target from its committed seed
 # corpus; what it finds on the way goes to a scratch folder, a crashing input to build-fuzz/.

@@ -1,8 +1,14 @@
-// The custom view factory: how it reads custom-view names and points, and the meters it creates from
-// a description's nodes.
+// The custom view factory: how it reads custom-view names and points, what each name creates from a
+// description's node (or leaves to the node's class), and the meters it creates.
+#include "canimknobex.h"
+#include "cbuttonsex.h"
+#include "csliderex.h"
+#include "customknobview.h"
 #include "customviewfactory.h"
 #include "cvumeterex.h"
+#include "cxypadex.h"
 #include "guitest_support.h"
+#include "waveview.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +91,129 @@ TEST(CustomViewNames, PointsAreReadAsIntegersAroundTheFirstComma)
                           {"12.7, 3.9", {12, 3}},   {"7", {0, 0}},    {"", {0, 0}}};
     for (const auto& c : cases)
         EXPECT_EQ(readFactoryPoint(c.text), c.point) << c.text;
+}
+
+// What the factory made of a node, by the most derived class it created.
+std::string createdKind(CView* view)
+{
+    if (dynamic_cast<WaveView*>(view))
+        return "WaveView";
+    if (dynamic_cast<CustomKnobView*>(view))
+        return "CustomKnobView";
+    if (auto* knob = dynamic_cast<CAnimKnobEx*>(view))
+        return knob->isSwitch() ? "CAnimKnobEx switch" : "CAnimKnobEx";
+    if (dynamic_cast<CXYPadEx*>(view))
+        return "CXYPadEx";
+    if (dynamic_cast<CKickButtonEx*>(view))
+        return "CKickButtonEx";
+    if (dynamic_cast<TextButtonEx*>(view))
+        return "TextButtonEx";
+    if (dynamic_cast<CHorizontalSliderEx*>(view))
+        return "CHorizontalSliderEx";
+    if (dynamic_cast<CVerticalSliderEx*>(view))
+        return "CVerticalSliderEx";
+    return "";
+}
+
+TEST(CustomViewFactory, EachNameCreatesItsViewWithItsRequiredAttributesAndWhereAskedOnlyForAParameter)
+{
+    struct Case
+    {
+        const char* kind; // empty: the factory leaves the node to its class
+        int32_t tag;
+        int32_t mode; // buttons: the notification mode
+    };
+    constexpr const char* kKnob = R"(bitmap="strip" height-of-one-image="10" sub-pixmaps="4")";
+    const std::string knob = kKnob;
+    const std::vector<std::pair<std::string, Case>> cases = {
+        {R"(custom-view-name="CustomWaveView")", {"WaveView", -1, 0}},
+        {R"(custom-view-name="CustomSpectrumView" control-tag="plain")", {"WaveView", 4242, 0}},
+        {R"(custom-view-name="CustomKnobView" control-tag="param" )" + knob, {"CustomKnobView", 7, 0}},
+        {R"(custom-view-name="CustomKnobView" control-tag="plain" )" + knob, {"", 0, 0}},
+        {R"(custom-view-name="CustomKnobView" control-tag="param" bitmap="strip" sub-pixmaps="4")",
+         {"", 0, 0}},
+        {R"(custom-view-name="TrackPad_X3_Y4" control-tag="XY_TRACKPAD")", {"CXYPadEx", 131073, 0}},
+        {R"(custom-view-name="CustomKickButtonD" control-tag="plain" bitmap="strip")",
+         {"CKickButtonEx", 4242, 2}},
+        {R"(custom-view-name="CustomKickButton" control-tag="plain")", {"", 0, 0}},
+        {R"(custom-view-name="CustomTextButtonDU" control-tag="plain" title="Go")",
+         {"TextButtonEx", 4242, 0}},
+        {R"(custom-view-name="CustomTextButton" control-tag="plain" title="Go")", {"TextButtonEx", 4242, 1}},
+        {R"(custom-view-name="CustomTextButton" control-tag="plain")", {"", 0, 0}},
+        {R"(custom-view-name="KnobSwitchView" control-tag="param" )" + knob, {"CAnimKnobEx switch", 7, 0}},
+        {R"(custom-view-name="UniversalAPIKnob" control-tag="param" )" + knob, {"CAnimKnobEx", 7, 0}},
+        {R"(custom-view-name="UniversalAPIKnob" control-tag="plain" )" + knob, {"", 0, 0}},
+        {R"(custom-view-name="UniversalAPISlider" control-tag="param" bitmap="strip" handle-bitmap="strip" orientation="vertical")",
+         {"CVerticalSliderEx", 7, 0}},
+        {R"(custom-view-name="UniversalAPISlider" control-tag="param" bitmap="strip" handle-bitmap="strip" orientation="Vertical")",
+         {"CHorizontalSliderEx", 7, 0}},
+        {R"(custom-view-name="UniversalAPISlider" control-tag="param" bitmap="strip" orientation="vertical")",
+         {"", 0, 0}},
+        {R"(custom-view-name="UniversalAPISlider" control-tag="plain" bitmap="strip" handle-bitmap="strip" orientation="vertical")",
+         {"", 0, 0}},
+        {R"(custom-view-name="customwaveview")", {"", 0, 0}},
+    };
+    std::string xml = R"(<?xml version="1.0"?>
+<vstgui-ui-description version="1">
+	<control-tags>
+		<control-tag name="param" tag="7"/>
+		<control-tag name="plain" tag="4242"/>
+		<control-tag name="XY_TRACKPAD" tag="131073"/>
+	</control-tags>
+	<template name="Editor" class="CViewContainer" size="400, 20">)";
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        xml += "\n\t\t<view class=\"CView\" origin=\"" + std::to_string(i * 20) + ", 0\" size=\"20, 20\" " +
+               cases[i].first + "/>";
+    // Without origin and size the wave view's name asks for nothing.
+    xml += "\n\t\t<view class=\"CView\" custom-view-name=\"CustomWaveView\"/>";
+    registerDescriptionText("names.uidesc", xml + "\n\t</template>\n</vstgui-ui-description>\n");
+
+    const ParameterList parameters = compressorParameters();
+    FakeConnector connector(parameters);
+    PluginGUI gui("names.uidesc");
+    ASSERT_TRUE(gui.openEditor("Editor", nullptr, &parameters, PlatformType::kOffscreen, &connector));
+    auto* editor = dynamic_cast<CViewContainer*>(gui.getFrame()->getView(0));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->getNbViews(), static_cast<int32_t>(cases.size() + 1));
+    std::vector<ICustomView*> feedable;
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        const Case& expected = cases[i].second;
+        CView* view = editor->getView(static_cast<int32_t>(i));
+        EXPECT_EQ(createdKind(view), expected.kind) << cases[i].first;
+        EXPECT_EQ(view->getViewSize(), CRect(i * 20., 0, i * 20. + 20, 20)) << cases[i].first;
+        if (createdKind(view).empty())
+            continue;
+        auto* control = dynamic_cast<CControl*>(view);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->getTag(), expected.tag) << cases[i].first;
+        if (auto* kick = dynamic_cast<CKickButtonEx*>(view))
+        {
+            EXPECT_EQ(kick->getNotificationMode(), expected.mode) << cases[i].first;
+        }
+        if (auto* text = dynamic_cast<TextButtonEx*>(view))
+        {
+            EXPECT_EQ(text->getNotificationMode(), expected.mode) << cases[i].first;
+        }
+        if (auto* custom = dynamic_cast<ICustomView*>(view))
+            feedable.push_back(custom);
+    }
+    EXPECT_EQ(createdKind(editor->getView(static_cast<int32_t>(cases.size()))), "");
+
+    auto* pad = dynamic_cast<CXYPadEx*>(editor->getView(5));
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->getXAxisTag(), 3);
+    EXPECT_EQ(pad->getYAxisTag(), 4);
+    // The stepped knob rests on the Processor's four entries.
+    EXPECT_EQ(dynamic_cast<CAnimKnobEx*>(editor->getView(11))->getStepMaximum(), 3.f);
+    // The views the kernel can feed are announced under their names, in the order they are built.
+    ASSERT_EQ(connector.attachedViews.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(connector.attachedViews[i].second, feedable[i]);
+    EXPECT_EQ(connector.attachedViews[0].first, "CustomWaveView");
+    EXPECT_EQ(connector.attachedViews[1].first, "CustomSpectrumView");
+    EXPECT_EQ(connector.attachedViews[2].first, "CustomKnobView");
+    gui.closeEditor();
 }
 
 // An "Editor" template of CVuMeter nodes, one per column of 10 pixels, each with its own custom-view

@@ -37,6 +37,7 @@ class SpscQueue
     static_assert(MaxBlockSlots >= 16 && (MaxBlockSlots & (MaxBlockSlots - 1)) == 0);
 
 public:
+    using value_type = T;
     static constexpr std::size_t kFirstBlockSlots = 16;
 
     // Allocates the first block; throws std::bad_alloc when it cannot.
