@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <string>
 
 namespace VSTGUI::Test
 {
@@ -224,6 +226,37 @@ TEST_F(Demo, LinkedKnobsReportTheFollowersFirstAndOnlyWhileTheLinkIsOn)
     turn(knee, 1.f);
     EXPECT_EQ(gui.changed, std::vector<CControl*>{knee});
     EXPECT_EQ(attack->getValueNormalized(), 0.25f);
+}
+
+TEST_F(Demo, ButtonsReportByTheirModeAndEachPresetButtonWritesOnePresetPerClick)
+{
+    constexpr int32_t kCompOnOff = 9;
+    auto* hold = findControl<TextButtonEx>(frame(), kCompOnOff);
+    ASSERT_NE(hold, nullptr);
+    // Press and release: on, then off again.
+    CPoint centre = hold->getViewSize().getCenter();
+    hold->localToFrame(centre);
+    clickAt(frame(), centre);
+    ASSERT_EQ(connector.reports.size(), 2u);
+    EXPECT_EQ(connector.reports[0].id, static_cast<uint32_t>(kCompOnOff));
+    EXPECT_EQ(connector.reports[0].normalized, 1.);
+    EXPECT_EQ(connector.reports[1].normalized, 0.);
+
+    // The kick button hears its release, the text button its press: each click writes one file.
+    const auto writers = controlsWithTag(frame(), WRITE_PRESET_FILE);
+    ASSERT_EQ(writers.size(), 2u);
+    const std::string path = ::testing::TempDir() + "vornik-demo-preset.txt";
+    for (CControl* writer : writers)
+    {
+        const DialogAnswer dialog(path);
+        CPoint where = writer->getViewSize().getCenter();
+        writer->localToFrame(where);
+        clickAt(frame(), where);
+        EXPECT_EQ(dialog.requests().size(), 1u);
+        EXPECT_EQ(writer->getValue(), 0.f);
+    }
+    EXPECT_EQ(connector.reports.size(), 2u);
+    std::remove(path.c_str());
 }
 
 TEST(KnobLinking, OnlyASubControllerNameContainingKnobLinkControllerCreatesOne)
