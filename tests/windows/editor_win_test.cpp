@@ -172,39 +172,66 @@ TEST_F(WindowsEditor, OpensInAHostWindowAsAChildWindowOfItsSize)
     }
 }
 
+namespace
+{
+
+// How far a capture is from a reference of the same size: the mean difference per colour channel and the
+// share of pixels that differ by more than a quarter in some channel.
+struct Distance
+{
+    double meanPerChannel = 0.0;
+    double distantShare = 0.0;
+
+    bool close() const { return meanPerChannel < 1.0 && distantShare < 0.005; }
+};
+
+Distance distanceBetween(const Image& shown, const Image& reference)
+{
+    double sum = 0.0;
+    long distant = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x)
+        {
+            int largest = 0;
+            for (int c = 0; c < 3; ++c)
+            {
+                const int difference = std::abs(int(shown.at(x, y)[c]) - int(reference.at(x, y)[c]));
+                sum += difference;
+                largest = std::max(largest, difference);
+            }
+            distant += largest > 64 ? 1 : 0;
+        }
+    const double pixels = double(shown.width) * shown.height;
+    return {sum / (3.0 * pixels), distant / pixels};
+}
+
+} // namespace
+
 // Every page looks like the Linux editor's: the same size, and nearly every pixel the same colour within a
-// little; text edges, drawn by another rasteriser from the same font, make up most of the difference.
+// little; text edges, drawn by another rasteriser from the same font, make up most of the difference. A
+// window that Wine has not finished showing on a busy machine is read again, a few times.
 TEST_F(WindowsEditor, EveryPageLooksLikeTheLinuxEditors)
 {
+    constexpr int kAttempts = 10;
     const std::filesystem::path references(VORNIK_LINUX_SCREENSHOTS);
     for (int page = 0; page < 4; ++page)
     {
         SCOPED_TRACE(kPages[page]);
         plugin->controller().setParamNormalized(kView, page / 3.0);
         EditorWindow window(*plugin, kPages[page], EditorWindow::FrameOrder::kFrameFirst, 1.0);
-        window.run(kSettle);
-        const Image shown = capture(window);
         const Image reference = readPng(references / (std::string(kPages[page]) + ".png"));
         ASSERT_GT(reference.width, 0) << "no Linux screenshot";
-        ASSERT_EQ(shown.width, reference.width);
-        ASSERT_EQ(shown.height, reference.height);
-        double sum = 0.0;
-        long distant = 0;
-        for (int y = 0; y < shown.height; ++y)
-            for (int x = 0; x < shown.width; ++x)
-            {
-                int largest = 0;
-                for (int c = 0; c < 3; ++c)
-                {
-                    const int difference = std::abs(int(shown.at(x, y)[c]) - int(reference.at(x, y)[c]));
-                    sum += difference;
-                    largest = std::max(largest, difference);
-                }
-                distant += largest > 64 ? 1 : 0;
-            }
-        const double pixels = double(shown.width) * shown.height;
-        EXPECT_LT(sum / (3.0 * pixels), 1.0) << "mean difference per channel";
-        EXPECT_LT(distant / pixels, 0.005) << "share of pixels that differ by more than a quarter";
+        Distance distance;
+        for (int attempt = 0; attempt < kAttempts && !distance.close(); ++attempt)
+        {
+            window.run(kSettle);
+            const Image shown = capture(window);
+            ASSERT_EQ(shown.width, reference.width);
+            ASSERT_EQ(shown.height, reference.height);
+            distance = distanceBetween(shown, reference);
+        }
+        EXPECT_LT(distance.meanPerChannel, 1.0) << "mean difference per channel";
+        EXPECT_LT(distance.distantShare, 0.005) << "share of pixels that differ by more than a quarter";
     }
 }
 
