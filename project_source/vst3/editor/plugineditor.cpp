@@ -38,10 +38,9 @@ void PLUGIN_API VST3UpdateHandler::update(FUnknown* /*changedUnknown*/, int32 me
 }
 
 PluginEditor::PluginEditor(const char* uiDescriptionName, PluginCore* pluginKernel,
-                           IGUIPluginConnector* pluginGuiConnector, IPluginHostConnector* pluginHostConnector,
-                           VST3Plugin* controller)
+                           IGUIPluginConnector* pluginGuiConnector, VST3Plugin* controller)
     : VSTGUI::PluginGUI(uiDescriptionName), kernel(pluginKernel), guiConnector(pluginGuiConnector),
-      hostConnector(pluginHostConnector), editController(controller)
+      editController(controller)
 {
 }
 
@@ -56,8 +55,7 @@ IPlugView* PluginEditor::create(VST3Plugin& plugin) noexcept
     try
     {
         registerEmbeddedResources();
-        return new PluginEditor(kDescriptionName, plugin.getKernel(), plugin.getGuiConnector(),
-                                plugin.getHostConnector(), &plugin);
+        return new PluginEditor(kDescriptionName, plugin.getKernel(), plugin.getGuiConnector(), &plugin);
     }
     catch (const std::bad_alloc&)
     {

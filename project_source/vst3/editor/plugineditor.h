@@ -54,7 +54,7 @@ class PluginEditor : public CPluginView,
 {
 public:
     PluginEditor(const char* descriptionName, PluginCore* kernel, IGUIPluginConnector* guiConnector,
-                 IPluginHostConnector* hostConnector, VST3Plugin* editController);
+                 VST3Plugin* editController);
     ~PluginEditor() override;
 
     // The shell's editor factory: an editor for this instance with one reference, or null.
@@ -104,7 +104,6 @@ private:
     IPlugFrame* hostFrame = nullptr;
     PluginCore* kernel;
     IGUIPluginConnector* guiConnector;
-    IPluginHostConnector* hostConnector;
     VST3Plugin* editController;
     // The window the host attached the view to, until removed.
     void* parentWindow = nullptr;

@@ -81,7 +81,6 @@ public:
     // What the editor holds on to while it is open; null before initialize and after terminate.
     PluginCore* getKernel() const noexcept { return kernel.get(); }
     IGUIPluginConnector* getGuiConnector() const noexcept { return guiConnector.get(); }
-    IPluginHostConnector* getHostConnector() const noexcept { return hostConnector.get(); }
 
 protected:
     // IComponent's getState and setState: the 154-byte component state.
