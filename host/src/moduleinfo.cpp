@@ -72,7 +72,8 @@ std::string moduleInfoJson(const Module& module, const std::string& moduleName)
     std::ostringstream json;
     json << "{\n"
          << "  \"Name\": " << jsonString(moduleName) << ",\n"
-         << "  \"Version\": " << jsonString(classes.empty() ? std::string() : classes.front().version) << ",\n"
+         << "  \"Version\": " << jsonString(classes.empty() ? std::string() : classes.front().version)
+         << ",\n"
          << "  \"Factory Info\": {\n"
          << "    \"Vendor\": " << jsonString(factory.vendor) << ",\n"
          << "    \"URL\": " << jsonString(factory.url) << ",\n"

@@ -51,12 +51,12 @@ TEST(Win32Keys, KeysWithoutCharactersAndControlledLettersComeFromTheVirtualKey)
 
     // Characters come with WM_CHAR; Ctrl+Alt is AltGr, which types them too.
     for (const auto& [key, modifiers] : {std::pair<WPARAM, unsigned char>{'C', 0},
-                                        {'C', kShift},
-                                        {'Q', kCtrl | kAlt},
-                                        {VK_SPACE, 0},
-                                        {VK_OEM_PERIOD, kCtrl},
-                                        {VK_SHIFT, kShift},
-                                        {VK_F5, 0}})
+                                         {'C', kShift},
+                                         {'Q', kCtrl | kAlt},
+                                         {VK_SPACE, 0},
+                                         {VK_OEM_PERIOD, kCtrl},
+                                         {VK_SHIFT, kShift},
+                                         {VK_F5, 0}})
         EXPECT_FALSE(keyCodeFromVirtualKey(key, false, modifiers).has_value()) << "virtual key " << key;
 }
 
