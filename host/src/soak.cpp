@@ -11,6 +11,7 @@
 #include <fstream>
 #include <numbers>
 #include <random>
+#include <stop_token>
 #include <thread>
 
 #if defined(__linux__)
@@ -86,11 +87,10 @@ struct SharedCounts
     std::atomic<std::int64_t> stateLoads{0};
     std::atomic<std::int64_t> failedStateLoads{0};
     std::atomic<std::int64_t> programChanges{0};
-    std::atomic<bool> stop{false};
 };
 
 // The host's main thread: a save and restore for every second of audio, and now and then a program change.
-void runHostSide(Plugin& plugin, const SoakSettings& settings, SharedCounts& counts)
+void runHostSide(std::stop_token stop, Plugin& plugin, const SoakSettings& settings, SharedCounts& counts)
 {
     const auto parameters = plugin.parameters();
     const auto programChange =
@@ -99,7 +99,7 @@ void runHostSide(Plugin& plugin, const SoakSettings& settings, SharedCounts& cou
     const bool hasPrograms = programChange != parameters.end();
     const Vst::ParamID programId = hasPrograms ? programChange->id : 0;
     std::int64_t nextSecond = 1;
-    while (!counts.stop.load())
+    while (!stop.stop_requested())
     {
         if (double(counts.audioFrames.load()) < double(nextSecond) * settings.sampleRateHz)
         {
@@ -179,7 +179,8 @@ SoakReport soak(Module& module, const SoakSettings& settings,
     SoakSample now;
     now.meterMin = 1.0;
     now.meterMax = 0.0;
-    std::thread hostSide([&] { runHostSide(plugin, settings, counts); });
+    // Joined on every way out, a throw from the audio loop or from `progress` included.
+    std::jthread hostSide([&](std::stop_token stop) { runHostSide(stop, plugin, settings, counts); });
 
     const auto start = Clock::now();
     double nextReportSeconds = settings.reportIntervalSeconds;
@@ -250,7 +251,7 @@ SoakReport soak(Module& module, const SoakSettings& settings,
                             std::chrono::duration<double>(double(framesDone) / settings.sampleRateHz)));
     }
 
-    counts.stop.store(true);
+    hostSide.request_stop();
     hostSide.join();
     takeSample(std::chrono::duration<double>(Clock::now() - start).count());
     plugin.unprepare();

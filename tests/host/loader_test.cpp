@@ -2,12 +2,14 @@
 #include "vst3host/module.h"
 #include "vst3host/plugin.h"
 #include "vst3host/processharness.h"
+#include "vst3host/soak.h"
 
 #include <pluginterfaces/vst/vstspeaker.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 using namespace Steinberg;
 using vst3host::Module;
@@ -169,4 +171,30 @@ TEST(ProcessHarness, RunsBlocksAsAHostDoes)
     EXPECT_EQ(harness.makeData(16).numInputs, 1) << "editing a copy leaves the harness's buses intact";
     harness.setContextEnabled(false);
     EXPECT_EQ(harness.makeData(16).processContext, nullptr);
+}
+
+// A soak ends with its host-side thread stopped and joined, whether it runs its time out or a throw ends it
+// early (here from the progress callback); the throw reaches the caller.
+TEST(Soak, StopsItsHostSideThreadOnEveryWayOut)
+{
+    Module module(kBundle);
+    vst3host::SoakSettings settings;
+    settings.seconds = 0.3;
+    settings.sampleRateHz = 8000.0;
+    settings.maxBlockFrames = 64;
+    settings.paced = false;
+    settings.reportIntervalSeconds = 0.02;
+
+    const vst3host::SoakReport report = vst3host::soak(module, settings);
+    ASSERT_FALSE(report.samples.empty());
+    EXPECT_GT(report.samples.back().stateLoads, 0);
+    EXPECT_EQ(report.samples.back().failedStateLoads, 0);
+
+    settings.seconds = 60.0;
+    const auto stopOnceTheHostSideWorks = [](const vst3host::SoakSample& sample)
+    {
+        if (sample.stateLoads > 0)
+            throw std::runtime_error("stopped by the caller");
+    };
+    EXPECT_THROW(vst3host::soak(module, settings, stopOnceTheHostSideWorks), std::runtime_error);
 }
