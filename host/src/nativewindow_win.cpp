@@ -1,12 +1,11 @@
 // The editor window of a Windows host: a top-level Win32 window whose client area the plug-in's view fills
-// as a child ("HWND"). The thread that made the window serves its messages in run(); the view's timers and
-// input arrive through the same queue.
-#include "vst3host/editorwindow.h"
+// as a child ("HWND"). The thread that made the window serves its messages; the view's timers and input
+// arrive through the same queue.
+#include "nativewindow.h"
 
 #include "vst3host/error.h"
-#include "vst3host/plugin.h"
 
-#include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
+#include <pluginterfaces/gui/iplugview.h>
 
 #include <windows.h>
 
@@ -25,16 +24,6 @@ namespace
 
 constexpr wchar_t kWindowClass[] = L"vst3host editor window";
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-
-int widthOf(const ViewRect& r) noexcept
-{
-    return r.right - r.left;
-}
-
-int heightOf(const ViewRect& r) noexcept
-{
-    return r.bottom - r.top;
-}
 
 std::wstring wide(const std::string& text)
 {
@@ -65,33 +54,51 @@ struct ComRelease
 template <class Interface>
 using ComPtr = std::unique_ptr<Interface, ComRelease<Interface>>;
 
-} // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-
-// The host frame the view is given. Owned by the window, so it does no reference counting of its own.
-struct EditorWindow::Impl final : public IPlugFrame
+class Win32Window final : public NativeWindow
 {
-    HWND window = nullptr;
-    IPtr<IPlugView> view;
-    bool closed = false;
-    bool attached = false;
-    bool resizing = false;
-    int resizes = 0;
-    // A content scale the user chose stays; otherwise it follows the monitor's DPI.
-    bool followDpi = true;
-
-    bool sendContentScale(double factor) const
+public:
+    explicit Win32Window(Listener& events) : listener(events)
     {
-        const FUnknownPtr<IPlugViewContentScaleSupport> scaling(view);
-        return scaling && scaling->setContentScaleFactor(static_cast<float>(factor)) == kResultTrue;
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = &Win32Window::windowProc;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // the arrow
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        windowClass.lpszClassName = kWindowClass;
+        // A second window of the process finds the class registered already.
+        RegisterClassExW(&windowClass);
     }
 
-    // Sizes the window so that its client area is width x height.
-    void setClientSize(int width, int height)
+    ~Win32Window() override
     {
-        RECT frame{0, 0, std::max(width, 1), std::max(height, 1)};
+        if (window == nullptr)
+            return;
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
+    }
+
+    const char* platformType() const noexcept override { return kPlatformTypeHWND; }
+
+    void create(const std::string& title, int width, int height) override
+    {
+        RECT frame{0, 0, width, height};
+        AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
+        window = CreateWindowExW(0, kWindowClass, wide(title).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        if (window == nullptr)
+            throw HostError("cannot create a window (is there a display?)");
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        ShowWindow(window, SW_SHOWNORMAL);
+        UpdateWindow(window);
+    }
+
+    std::uintptr_t handle() const noexcept override { return reinterpret_cast<std::uintptr_t>(window); }
+
+    void setClientSize(int width, int height) override
+    {
+        RECT frame{0, 0, width, height};
         AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
         resizing = true;
         SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
@@ -99,51 +106,114 @@ struct EditorWindow::Impl final : public IPlugFrame
         resizing = false;
     }
 
-    tresult PLUGIN_API resizeView(IPlugView* resized, ViewRect* newSize) override
+    Size clientSize() const override
     {
-        if (resized != view.get() || !newSize || widthOf(*newSize) <= 0 || heightOf(*newSize) <= 0)
-            return kInvalidArgument;
-        ++resizes;
-        setClientSize(widthOf(*newSize), heightOf(*newSize));
-        view->onSize(newSize);
-        return kResultTrue;
+        RECT client{};
+        if (!GetClientRect(window, &client))
+            return {};
+        return {client.right, client.bottom};
     }
 
-    tresult PLUGIN_API queryInterface(const TUID queried, void** obj) override
+    std::optional<double> systemScale() const override { return dpiScaleOf(window); }
+
+    void serve(std::chrono::milliseconds limit, const std::function<bool()>& stop) override
     {
-        if (FUnknownPrivate::iidEqual(queried, FUnknown::iid) ||
-            FUnknownPrivate::iidEqual(queried, IPlugFrame::iid))
+        if (closed || stop())
+            return;
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;)
         {
-            *obj = static_cast<IPlugFrame*>(this);
-            return kResultOk;
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (closed || stop() || now >= end)
+                return;
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min<long long>(wait, 10)), QS_ALLINPUT);
         }
+    }
+
+    bool isClosed() const noexcept override { return closed; }
+
+    tresult queryFrameInterface(const TUID, void** obj) override
+    {
         *obj = nullptr;
         return kNoInterface;
     }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
 
-    // The user resized the window: the view may pull the size back to one it accepts.
-    void onUserSize(int width, int height)
+    void screenshot(const std::filesystem::path& path) const override
     {
-        ViewRect current;
-        if (!attached || resizing || view->getSize(&current) != kResultTrue)
-            return;
-        if (width == widthOf(current) && height == heightOf(current))
-            return;
-        ViewRect proposed(0, 0, width, height);
-        if (view->canResize() == kResultTrue)
-            view->checkSizeConstraint(&proposed);
-        else
-            proposed = current;
-        if (widthOf(proposed) != width || heightOf(proposed) != height)
-            setClientSize(widthOf(proposed), heightOf(proposed));
-        view->onSize(&proposed);
+        const auto [width, height] = clientSize();
+        if (width <= 0 || height <= 0)
+            throw HostError("the editor window has no size");
+        // Everything pending is painted first, the child's content included.
+        RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height; // top row first
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        const HDC windowDc = GetDC(window);
+        const HDC memoryDc = CreateCompatibleDC(windowDc);
+        const HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ previous = SelectObject(memoryDc, bitmap);
+        const bool copied = BitBlt(memoryDc, 0, 0, width, height, windowDc, 0, 0, SRCCOPY) != 0;
+        GdiFlush();
+        std::vector<BYTE> pixels(std::size_t(width) * std::size_t(height) * 4);
+        if (copied && bits != nullptr)
+            std::copy_n(static_cast<const BYTE*>(bits), pixels.size(), pixels.begin());
+        // GDI leaves the fourth byte undefined; the picture is opaque.
+        for (std::size_t i = 3; i < pixels.size(); i += 4)
+            pixels[i] = 0xFF;
+        SelectObject(memoryDc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(memoryDc);
+        ReleaseDC(window, windowDc);
+        if (!copied)
+            throw HostError("cannot read the editor window back");
+
+        IWICImagingFactory* rawFactory = nullptr;
+        if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IWICImagingFactory, reinterpret_cast<void**>(&rawFactory))))
+            throw HostError("cannot write " + path.string() + ": no Windows Imaging Component");
+        const ComPtr<IWICImagingFactory> factory(rawFactory);
+        const auto fail = [&path] { return HostError("cannot write " + path.string()); };
+        IWICStream* rawStream = nullptr;
+        if (FAILED(factory->CreateStream(&rawStream)))
+            throw fail();
+        const ComPtr<IWICStream> stream(rawStream);
+        IWICBitmapEncoder* rawEncoder = nullptr;
+        if (FAILED(stream->InitializeFromFilename(path.wstring().c_str(), GENERIC_WRITE)) ||
+            FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &rawEncoder)))
+            throw fail();
+        const ComPtr<IWICBitmapEncoder> encoder(rawEncoder);
+        IWICBitmapFrameEncode* rawFrame = nullptr;
+        if (FAILED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) ||
+            FAILED(encoder->CreateNewFrame(&rawFrame, nullptr)))
+            throw fail();
+        const ComPtr<IWICBitmapFrameEncode> frameEncode(rawFrame);
+        WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
+        if (FAILED(frameEncode->Initialize(nullptr)) ||
+            FAILED(frameEncode->SetSize(UINT(width), UINT(height))) ||
+            FAILED(frameEncode->SetPixelFormat(&format)) || format != GUID_WICPixelFormat32bppBGRA ||
+            FAILED(frameEncode->WritePixels(UINT(height), UINT(width) * 4, UINT(pixels.size()),
+                                            pixels.data())) ||
+            FAILED(frameEncode->Commit()) || FAILED(encoder->Commit()))
+            throw fail();
     }
 
+private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        auto* self = reinterpret_cast<Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (self != nullptr)
         {
             if (message == WM_CLOSE)
@@ -151,215 +221,27 @@ struct EditorWindow::Impl final : public IPlugFrame
                 self->closed = true;
                 return 0;
             }
-            if (message == WM_SIZE && wParam != SIZE_MINIMIZED)
-                self->onUserSize(LOWORD(lParam), HIWORD(lParam));
-            // The window moved to a monitor of another DPI: the view resizes itself for the new scale.
-            if (message == WM_DPICHANGED && self->attached && self->followDpi)
-            {
-                self->sendContentScale(HIWORD(wParam) / double(USER_DEFAULT_SCREEN_DPI));
+            if (message == WM_SIZE && wParam != SIZE_MINIMIZED && !self->resizing)
+                self->listener.userResized(LOWORD(lParam), HIWORD(lParam));
+            if (message == WM_DPICHANGED &&
+                self->listener.systemScaleChanged(HIWORD(wParam) / double(USER_DEFAULT_SCREEN_DPI)))
                 return 0;
-            }
         }
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
+
+    Listener& listener;
+    HWND window = nullptr;
+    bool closed = false;
+    // Set while the window sizes itself, whose WM_SIZE is no user's.
+    bool resizing = false;
 };
 
-#pragma GCC diagnostic pop
+} // namespace
 
-EditorWindow::EditorWindow(Plugin& plugin, const std::string& title, FrameOrder order,
-                           std::optional<double> contentScale)
-    : impl(std::make_unique<Impl>())
+std::unique_ptr<NativeWindow> NativeWindow::connect(Listener& listener)
 {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &Impl::windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // the arrow
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = kWindowClass;
-    // A second window of the process finds the class registered already.
-    RegisterClassExW(&windowClass);
-
-    impl->view = owned(plugin.controller().createView(Vst::ViewType::kEditor));
-    if (!impl->view)
-        throw HostError("the plug-in has no editor");
-    if (impl->view->isPlatformTypeSupported(kPlatformTypeHWND) != kResultTrue)
-        throw HostError(std::string("the editor does not take the platform type ") + kPlatformTypeHWND);
-
-    ViewRect size;
-    impl->view->getSize(&size);
-    RECT frame{0, 0, std::max(widthOf(size), 1), std::max(heightOf(size), 1)};
-    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-    impl->window = CreateWindowExW(0, kWindowClass, wide(title).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                                   frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                                   instance, nullptr);
-    if (impl->window == nullptr)
-        throw HostError("cannot create a window (is there a display?)");
-    SetWindowLongPtrW(impl->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl.get()));
-    ShowWindow(impl->window, SW_SHOWNORMAL);
-    UpdateWindow(impl->window);
-
-    if (order == FrameOrder::kFrameFirst)
-        impl->view->setFrame(impl.get());
-    const tresult attachedResult = impl->view->attached(impl->window, kPlatformTypeHWND);
-    if (order == FrameOrder::kAttachFirst)
-        impl->view->setFrame(impl.get());
-    if (attachedResult != kResultOk)
-    {
-        impl->view->setFrame(nullptr);
-        DestroyWindow(impl->window);
-        throw HostError("the editor could not be attached to the window");
-    }
-    impl->attached = true;
-    // A view that sized itself while attaching has asked through resizeView; one that did not gets the
-    // window at the size it reports now.
-    ViewRect attachedSize;
-    if (impl->view->getSize(&attachedSize) == kResultTrue && widthOf(attachedSize) > 0 &&
-        heightOf(attachedSize) > 0 &&
-        (widthOf(attachedSize) != widthOf(size) || heightOf(attachedSize) != heightOf(size)) &&
-        impl->resizes == 0)
-    {
-        impl->setClientSize(widthOf(attachedSize), heightOf(attachedSize));
-        impl->view->onSize(&attachedSize);
-    }
-    impl->followDpi = !contentScale;
-    impl->sendContentScale(contentScale.value_or(dpiScaleOf(impl->window)));
-}
-
-EditorWindow::~EditorWindow()
-{
-    impl->view->removed();
-    impl->view->setFrame(nullptr);
-    impl->view = nullptr;
-    SetWindowLongPtrW(impl->window, GWLP_USERDATA, 0);
-    DestroyWindow(impl->window);
-}
-
-IPlugView& EditorWindow::view() const noexcept
-{
-    return *impl->view;
-}
-
-bool EditorWindow::run(std::chrono::milliseconds limit, const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!impl->closed && !(done && done()))
-    {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-        {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= end || impl->closed || (done && done()))
-            break;
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(std::min<long long>(wait, 10)), QS_ALLINPUT);
-    }
-    return done ? done() : !impl->closed;
-}
-
-bool EditorWindow::isClosed() const noexcept
-{
-    return impl->closed;
-}
-
-ViewRect EditorWindow::viewSize() const
-{
-    ViewRect size;
-    impl->view->getSize(&size);
-    return size;
-}
-
-ViewRect EditorWindow::windowSize() const
-{
-    RECT client{};
-    if (!GetClientRect(impl->window, &client))
-        return {};
-    return ViewRect(0, 0, client.right, client.bottom);
-}
-
-int EditorWindow::resizeRequests() const noexcept
-{
-    return impl->resizes;
-}
-
-bool EditorWindow::setContentScale(double factor)
-{
-    impl->followDpi = false;
-    return impl->sendContentScale(factor);
-}
-
-std::uintptr_t EditorWindow::windowId() const noexcept
-{
-    return reinterpret_cast<std::uintptr_t>(impl->window);
-}
-
-void EditorWindow::screenshot(const std::filesystem::path& path) const
-{
-    const ViewRect size = windowSize();
-    const int width = widthOf(size);
-    const int height = heightOf(size);
-    if (width <= 0 || height <= 0)
-        throw HostError("the editor window has no size");
-    // Everything pending is painted first, the child's content included.
-    RedrawWindow(impl->window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const HDC windowDc = GetDC(impl->window);
-    const HDC memoryDc = CreateCompatibleDC(windowDc);
-    const HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ previous = SelectObject(memoryDc, bitmap);
-    const bool copied = BitBlt(memoryDc, 0, 0, width, height, windowDc, 0, 0, SRCCOPY) != 0;
-    GdiFlush();
-    std::vector<BYTE> pixels(std::size_t(width) * std::size_t(height) * 4);
-    if (copied && bits != nullptr)
-        std::copy_n(static_cast<const BYTE*>(bits), pixels.size(), pixels.begin());
-    // GDI leaves the fourth byte undefined; the picture is opaque.
-    for (std::size_t i = 3; i < pixels.size(); i += 4)
-        pixels[i] = 0xFF;
-    SelectObject(memoryDc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memoryDc);
-    ReleaseDC(impl->window, windowDc);
-    if (!copied)
-        throw HostError("cannot read the editor window back");
-
-    IWICImagingFactory* rawFactory = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IWICImagingFactory, reinterpret_cast<void**>(&rawFactory))))
-        throw HostError("cannot write " + path.string() + ": no Windows Imaging Component");
-    const ComPtr<IWICImagingFactory> factory(rawFactory);
-    const auto fail = [&path] { return HostError("cannot write " + path.string()); };
-    IWICStream* rawStream = nullptr;
-    if (FAILED(factory->CreateStream(&rawStream)))
-        throw fail();
-    const ComPtr<IWICStream> stream(rawStream);
-    IWICBitmapEncoder* rawEncoder = nullptr;
-    if (FAILED(stream->InitializeFromFilename(path.wstring().c_str(), GENERIC_WRITE)) ||
-        FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &rawEncoder)))
-        throw fail();
-    const ComPtr<IWICBitmapEncoder> encoder(rawEncoder);
-    IWICBitmapFrameEncode* rawFrame = nullptr;
-    if (FAILED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) ||
-        FAILED(encoder->CreateNewFrame(&rawFrame, nullptr)))
-        throw fail();
-    const ComPtr<IWICBitmapFrameEncode> frameEncode(rawFrame);
-    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-    if (FAILED(frameEncode->Initialize(nullptr)) || FAILED(frameEncode->SetSize(UINT(width), UINT(height))) ||
-        FAILED(frameEncode->SetPixelFormat(&format)) || format != GUID_WICPixelFormat32bppBGRA ||
-        FAILED(frameEncode->WritePixels(UINT(height), UINT(width) * 4, UINT(pixels.size()), pixels.data())) ||
-        FAILED(frameEncode->Commit()) || FAILED(encoder->Commit()))
-        throw fail();
+    return std::make_unique<Win32Window>(listener);
 }
 
 } // namespace vst3host

@@ -107,9 +107,9 @@ TEST(EditorStress, OpenSizeSwitchAndCloseAHundredTimesBesideTheAudio)
                 // The scale takes effect when the page with the scale menu is built.
                 set(kScale, scale / 5.0);
                 set(kView, kPageOptions / 3.0);
-                ASSERT_TRUE(
-                    window.run(std::chrono::seconds(5),
-                               [&] { return sizeIs(window, kSizes[scale].width, kSizes[scale].height); }));
+                const auto scaled = [&] { return sizeIs(window, kSizes[scale].width, kSizes[scale].height); };
+                window.run(std::chrono::seconds(5), scaled);
+                ASSERT_TRUE(scaled());
                 set(kView, 0.0);
             }
             for (int page = 1; page <= 3; ++page)

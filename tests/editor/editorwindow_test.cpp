@@ -15,11 +15,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <X11/Xlib.h>
 
 using namespace Steinberg;
 using vst3host::EditorWindow;
@@ -113,6 +116,29 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Serves the window until `condition` holds, for five seconds at most; answers whether it held.
+    static bool runUntil(EditorWindow& window, const std::function<bool()>& condition)
+    {
+        window.run(std::chrono::seconds(5), condition);
+        return condition();
+    }
+
+    // Asks the window to close, as a window manager does for its close button.
+    static void askToClose(const EditorWindow& window)
+    {
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window.windowId();
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window.windowId(), False, NoEventMask, &event);
+        XCloseDisplay(display);
+    }
+
     static bool lampLit(EditorWindow& window)
     {
         window.run(kSettle);
@@ -194,7 +220,7 @@ TEST_F(EditorWindowTest, KeepsItsOwnSizeAgainstTheHostAndChangesItWithTheScaleMe
     // Showing the Options page applies the stored "Large" scale and asks the host for the new size.
     const int requestsBefore = window.resizeRequests();
     ASSERT_TRUE(clickAt(window, segmentX(2), kSegmentY));
-    EXPECT_TRUE(window.run(std::chrono::seconds(5), [&] { return window.viewSize().right == 926; }));
+    EXPECT_TRUE(runUntil(window, [&] { return window.viewSize().right == 926; }));
     EXPECT_EQ(window.viewSize().bottom, 875);
     EXPECT_EQ(window.windowSize().right, 926);
     EXPECT_GT(window.resizeRequests(), requestsBefore);
@@ -209,12 +235,12 @@ TEST_F(EditorWindowTest, ControlsAndHostFollowEachOtherOnEveryPage)
     ASSERT_FALSE(lampLit(window));
 
     ASSERT_TRUE(clickAt(window, kFootSwitchX, kFootSwitchY));
-    EXPECT_TRUE(window.run(std::chrono::seconds(5), [&] { return performed(kCompOnOff, 1.0); }));
+    EXPECT_TRUE(runUntil(window, [&] { return performed(kCompOnOff, 1.0); }));
     EXPECT_DOUBLE_EQ(plugin->controller().getParamNormalized(kCompOnOff), 1.0);
     EXPECT_TRUE(lampLit(window));
 
     ASSERT_TRUE(clickAt(window, segmentX(1), kSegmentY));
-    EXPECT_TRUE(window.run(std::chrono::seconds(5), [&] { return performed(kView, 1.0 / 3.0); }));
+    EXPECT_TRUE(runUntil(window, [&] { return performed(kView, 1.0 / 3.0); }));
     EXPECT_TRUE(lampLit(window));
     setParameter(kCompOnOff, 0.0);
     EXPECT_FALSE(lampLit(window));
@@ -229,6 +255,24 @@ TEST_F(EditorWindowTest, ControlsAndHostFollowEachOtherOnEveryPage)
     setParameter(kPresetList, 0.0);
     EXPECT_FALSE(lampLit(window));
     EXPECT_LT(redAt(window, kBesidePedalX, kBesidePedalY), 100);
+}
+
+// run() answers whether the window is still open: when the time is up before `done` comes true, when `done`
+// ends it early, and once the user has closed the window, whatever `done` says.
+TEST_F(EditorWindowTest, RunAnswersWhetherTheWindowIsStillOpen)
+{
+    setParameter(kView, 0.0);
+    EditorWindow window(*plugin);
+    EXPECT_TRUE(window.run(std::chrono::milliseconds(50)));
+    EXPECT_TRUE(window.run(std::chrono::milliseconds(50), [] { return false; }));
+    EXPECT_TRUE(window.run(std::chrono::seconds(5), [] { return true; }));
+    EXPECT_FALSE(window.isClosed());
+
+    askToClose(window);
+    EXPECT_FALSE(window.run(std::chrono::seconds(5), [] { return false; }));
+    EXPECT_TRUE(window.isClosed());
+    EXPECT_FALSE(window.run(std::chrono::seconds(5), [] { return true; }));
+    EXPECT_FALSE(window.run(std::chrono::milliseconds(50)));
 }
 
 // Hosts differ in the order of their first calls, and open and close one view many times.
@@ -283,12 +327,12 @@ TEST_F(EditorWindowTest, TheHostsContentScaleMultipliesTheGuiScale)
     window.run(kSettle);
     ASSERT_EQ(window.viewSize().right, 741);
     EXPECT_TRUE(window.setContentScale(1.5));
-    EXPECT_TRUE(window.run(std::chrono::seconds(5), [&] { return window.windowSize().right == 1111; }));
+    EXPECT_TRUE(runUntil(window, [&] { return window.windowSize().right == 1111; }));
     EXPECT_EQ(window.viewSize().bottom, 1050);
     window.run(kSettle);
     EXPECT_GT(redAt(window, kLampX * 3 / 2, kLampY * 3 / 2), 200);
     for (const double refused : {0.0, -1.0, std::numeric_limits<double>::infinity()})
         EXPECT_FALSE(window.setContentScale(refused)) << refused;
     EXPECT_TRUE(window.setContentScale(1.0));
-    EXPECT_TRUE(window.run(std::chrono::seconds(5), [&] { return window.windowSize().right == 741; }));
+    EXPECT_TRUE(runUntil(window, [&] { return window.windowSize().right == 741; }));
 }

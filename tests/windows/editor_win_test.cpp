@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +114,13 @@ protected:
         return image;
     }
 
+    // Serves the window until `condition` holds, for five seconds at most; answers whether it held.
+    static bool runUntil(EditorWindow& window, const std::function<bool()>& condition)
+    {
+        window.run(std::chrono::seconds(5), condition);
+        return condition();
+    }
+
     static bool lampLit(EditorWindow& window)
     {
         window.run(kSettle);
@@ -170,6 +178,24 @@ TEST_F(WindowsEditor, OpensInAHostWindowAsAChildWindowOfItsSize)
         EXPECT_EQ(client.right, 741);
         EXPECT_EQ(client.bottom, 700);
     }
+}
+
+// run() answers whether the window is still open: when the time is up before `done` comes true, when `done`
+// ends it early, and once the user has closed the window, whatever `done` says.
+TEST_F(WindowsEditor, RunAnswersWhetherTheWindowIsStillOpen)
+{
+    plugin->controller().setParamNormalized(kView, 0.0);
+    EditorWindow window(*plugin, "run", EditorWindow::FrameOrder::kFrameFirst, 1.0);
+    EXPECT_TRUE(window.run(std::chrono::milliseconds(50)));
+    EXPECT_TRUE(window.run(std::chrono::milliseconds(50), [] { return false; }));
+    EXPECT_TRUE(window.run(std::chrono::seconds(5), [] { return true; }));
+    EXPECT_FALSE(window.isClosed());
+
+    PostMessageW(reinterpret_cast<HWND>(window.windowId()), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(window.run(std::chrono::seconds(5), [] { return false; }));
+    EXPECT_TRUE(window.isClosed());
+    EXPECT_FALSE(window.run(std::chrono::seconds(5), [] { return true; }));
+    EXPECT_FALSE(window.run(std::chrono::milliseconds(50)));
 }
 
 namespace
@@ -243,7 +269,7 @@ TEST_F(WindowsEditor, AClickOnTheFootSwitchReachesTheHost)
     EditorWindow window(*plugin, "click", EditorWindow::FrameOrder::kFrameFirst, 1.0);
     ASSERT_FALSE(lampLit(window));
     clickAt(window, kFootSwitchX, kFootSwitchY);
-    EXPECT_TRUE(window.run(std::chrono::seconds(5), [&] { return performed(kCompOnOff, 1.0); }));
+    EXPECT_TRUE(runUntil(window, [&] { return performed(kCompOnOff, 1.0); }));
     EXPECT_DOUBLE_EQ(plugin->controller().getParamNormalized(kCompOnOff), 1.0);
     EXPECT_TRUE(lampLit(window));
     plugin->controller().setParamNormalized(kCompOnOff, 0.0);
@@ -258,12 +284,12 @@ TEST_F(WindowsEditor, TheHostsContentScaleResizesTheEditor)
     EditorWindow window(*plugin, "scaled", EditorWindow::FrameOrder::kFrameFirst, 1.0);
     window.run(kSettle);
     EXPECT_TRUE(window.setContentScale(1.25));
-    EXPECT_TRUE(window.run(std::chrono::seconds(5), [&] { return window.windowSize().right == 926; }));
+    EXPECT_TRUE(runUntil(window, [&] { return window.windowSize().right == 926; }));
     EXPECT_EQ(window.viewSize().bottom, 875);
     const HWND editor = GetWindow(reinterpret_cast<HWND>(window.windowId()), GW_CHILD);
     RECT client{};
     GetClientRect(editor, &client);
     EXPECT_EQ(client.right, 926);
     clickAt(window, kFootSwitchX * 5 / 4, kFootSwitchY * 5 / 4);
-    EXPECT_TRUE(window.run(std::chrono::seconds(5), [&] { return performed(kCompOnOff, 1.0); }));
+    EXPECT_TRUE(runUntil(window, [&] { return performed(kCompOnOff, 1.0); }));
 }
