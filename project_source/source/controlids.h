@@ -25,9 +25,8 @@ enum ControlID : uint32_t
     m_uInputChannel = 14,    // processed channel in stereo: Left, Right
     m_dMeterComp = 15,       // gain-reduction meter (outbound)
     m_uVIEW = 39,            // editor page
-    kScaleGuiSize = 131077,  // editor scale, GUI only
 };
 } // namespace controlID
 
-// Number of parameters the compressor registers.
+// Number of parameters the compressor registers: these, the meter's and the editor's size (SCALE_GUI_SIZE).
 inline constexpr uint32_t kNumCompressorParameters = 18;

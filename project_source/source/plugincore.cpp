@@ -1,5 +1,13 @@
 #include "plugincore.h"
 
+#include "reservedtags.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <span>
+
 namespace
 {
 // Auxiliary attribute 6 marks the control kind of each parameter for editors.
@@ -10,8 +18,12 @@ constexpr uint64_t kOnOffSwitch = 0x40000001;
 constexpr uint64_t kMeterControl = 0x08000000;
 
 constexpr double kRegistrationSampleRate = 44100.0;
-constexpr double kSmoothingTimeMs = 100.0;
 constexpr uint32_t kDisplayPrecision = 2;
+
+// The gain-reduction meter's ballistics.
+constexpr double kMeterAttackMs = 10.0;
+constexpr double kMeterReleaseMs = 200.0;
+constexpr uint32_t kMeterDetectorMode = 2;
 
 // Four characters, lowest byte first.
 constexpr uint32_t fourCharCode(const char (&code)[5]) noexcept
@@ -22,27 +34,159 @@ constexpr uint32_t fourCharCode(const char (&code)[5]) noexcept
            static_cast<uint32_t>(static_cast<unsigned char>(code[3])) << 24;
 }
 
-struct ContinuousRow
+// How a row's parameter is made and bound.
+enum class RowKind : uint8_t
 {
-    controlID::ControlID id;
+    Continuous, // a number in a range, bound to a double member
+    List,       // entries of a comma-separated list, bound to an int member when the DSP reads it
+    Meter,      // an outbound 0..1 value, read back from a float member after each block
+};
+
+// The DSP object a member's setting is pushed to when it changes.
+enum class Feeds : uint8_t
+{
+    Nothing,
+    Engine,
+    Filter,
+};
+
+// One parameter: what registers it, the member bound to it and the DSP object that member feeds. The rows'
+// order is the registration order, which is the order of the values in the saved state.
+struct ParameterRow
+{
+    uint32_t id;
     const char* name;
-    const char* units;
+    RowKind kind;
+    const char* text; // a continuous parameter's units, a list's entries
     double minValue;
     double maxValue;
     double defaultValue;
-    double PluginCore::*member;
+    const char* defaultEntry; // a list's entry at its default
+    double PluginCore::*doubleMember;
+    int32_t PluginCore::*intMember;
+    float PluginCore::*floatMember;
+    uint64_t controlKind; // the control kind attribute; 0 for none
+    Feeds feeds;
+
+    double boundValue(const PluginCore& core) const noexcept
+    {
+        return doubleMember ? core.*doubleMember : static_cast<double>(core.*intMember);
+    }
 };
 
-struct ListRow
+constexpr ParameterRow continuous(uint32_t id, const char* name, const char* units, double minValue,
+                                  double maxValue, double defaultValue, double PluginCore::*member,
+                                  Feeds feeds) noexcept
 {
-    controlID::ControlID id;
-    const char* name;
-    const char* list;
-    const char* defaultString;
-    int32_t PluginCore::*member;
-    uint64_t attribute;
-};
+    return {id,      name,    RowKind::Continuous, units, minValue, maxValue, defaultValue, nullptr, member,
+            nullptr, nullptr, kContinuousControl,  feeds};
+}
+
+constexpr ParameterRow list(uint32_t id, const char* name, const char* entries, const char* defaultEntry,
+                            int32_t PluginCore::*member, uint64_t controlKind,
+                            Feeds feeds = Feeds::Nothing) noexcept
+{
+    return {id,           name,    RowKind::List, entries, 0.0,         0.0,  0.0,
+            defaultEntry, nullptr, member,        nullptr, controlKind, feeds};
+}
+
+constexpr ParameterRow meter(uint32_t id, const char* name, float PluginCore::*member) noexcept
+{
+    return {id,      name,    RowKind::Meter, "",     0.0,           0.0,           0.0,
+            nullptr, nullptr, nullptr,        member, kMeterControl, Feeds::Nothing};
+}
+
+constexpr bool idsAreUnique(std::span<const ParameterRow> rows) noexcept
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (std::size_t j = i + 1; j < rows.size(); ++j)
+            if (rows[i].id == rows[j].id)
+                return false;
+    return true;
+}
+
+// A kernel's own ids lie below the reserved tags; the editor's size is the one reserved tag registered.
+constexpr bool keepsToItsOwnIds(std::span<const ParameterRow> rows) noexcept
+{
+    return std::ranges::all_of(rows, [](const ParameterRow& row)
+                               { return row.id < kFirstReservedControlTag || row.id == SCALE_GUI_SIZE; });
+}
+
+constexpr bool everyFedRowHasAMember(std::span<const ParameterRow> rows) noexcept
+{
+    return std::ranges::all_of(rows, [](const ParameterRow& row)
+                               { return row.feeds == Feeds::Nothing || row.doubleMember || row.intMember; });
+}
+
+// One above the largest id whose member feeds a DSP object.
+constexpr uint32_t limitOfFedIds(std::span<const ParameterRow> rows) noexcept
+{
+    uint32_t limit = 0;
+    for (const ParameterRow& row : rows)
+        if (row.feeds != Feeds::Nothing)
+            limit = std::max(limit, row.id + 1);
+    return limit;
+}
+
+// The row index of each id below the limit whose member feeds a DSP object; -1 for the others.
+template <uint32_t Limit>
+constexpr std::array<int8_t, Limit> fedRowsById(std::span<const ParameterRow> rows) noexcept
+{
+    std::array<int8_t, Limit> rowOfId{};
+    rowOfId.fill(-1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].feeds != Feeds::Nothing)
+            rowOfId[rows[i].id] = static_cast<int8_t>(i);
+    return rowOfId;
+}
 } // namespace
+
+// Nested in PluginCore, so that the rows may name the private members bound to the parameters.
+struct PluginCore::ParameterTable
+{
+    static constexpr ParameterRow rows[] = {
+        continuous(controlID::m_dInputGain_dB, "Det Gain", "dB", -18.0, 18.0, 0.0,
+                   &PluginCore::m_dInputGain_dB, Feeds::Engine),
+        continuous(controlID::m_dThreshold, "Threshold", "dB", -60.0, 0.0, 0.0, &PluginCore::m_dThreshold,
+                   Feeds::Engine),
+        continuous(controlID::m_dAttack_mSec, "Attack Time", "mSec", 1.0, 300.0, 20.0,
+                   &PluginCore::m_dAttack_mSec, Feeds::Engine),
+        continuous(controlID::m_dRelease_mSec, "Release Time", "mSec", 20.0, 5000.0, 1000.0,
+                   &PluginCore::m_dRelease_mSec, Feeds::Engine),
+        continuous(controlID::m_dRatio, "Ratio", "", 1.0, 20.0, 1.0, &PluginCore::m_dRatio, Feeds::Engine),
+        continuous(controlID::m_dOutputGain_dB, "Output Gain", "dB", 0.0, 20.0, 0.0,
+                   &PluginCore::m_dOutputGain_dB, Feeds::Engine),
+        continuous(controlID::m_dKneeWidth, "Knee Width", "dB", 0.0, 20.0, 0.0, &PluginCore::m_dKneeWidth,
+                   Feeds::Engine),
+        list(controlID::m_uProcessor, "Processor", "COMP,LIMIT,EXPAND,GATE", "COMP",
+             &PluginCore::m_uProcessor, kListSelector, Feeds::Engine),
+        list(controlID::m_uTimeConstant, "Time Constant", "Digital,Analog", "Digital",
+             &PluginCore::m_uTimeConstant, kListSelector, Feeds::Engine),
+        list(controlID::m_uCompOFFON, "CompOFFON", "SWITCH OFF,SWITCH ON", "SWITCH OFF",
+             &PluginCore::m_uCompOFFON, kOnOffSwitch),
+        continuous(controlID::m_dCriticalFreq_Hz, "CriticalFreq", "Hz", 20.0, 1000.0, 500.0,
+                   &PluginCore::m_dCriticalFreq_Hz, Feeds::Filter),
+        continuous(controlID::m_dQ, "Q", "", 0.5, 10.0, 0.5, &PluginCore::m_dQ, Feeds::Filter),
+        list(controlID::m_uSCFilterOffOn, "SC Filter Off/On", "SWITCH OFF,SWITCH ON", "SWITCH OFF",
+             &PluginCore::m_uSCFilterOffOn, kOnOffSwitch),
+        list(controlID::m_uSCInternal, "Signal Source", "Internal,SideChain", "Internal",
+             &PluginCore::m_uSCInternal, kListSelector),
+        list(controlID::m_uInputChannel, "Input Channel", "Left,Right", "Left", &PluginCore::m_uInputChannel,
+             kListSelector),
+        list(controlID::m_uVIEW, "VIEW", "Main,Filter,Options,About", "Main", &PluginCore::m_uVIEW,
+             kListSelector),
+        meter(controlID::m_dMeterComp, "Comp", &PluginCore::m_dMeterComp),
+        // The editor's size, for the GUI alone: no member, no control kind.
+        list(SCALE_GUI_SIZE, "Scale GUI", "Tiny,Small,Medium,Normal,Large,Giant", "Normal", nullptr, 0),
+    };
+    static_assert(std::size(rows) == kNumCompressorParameters);
+    static_assert(idsAreUnique(rows), "two rows share an id");
+    static_assert(keepsToItsOwnIds(rows), "a parameter of the compressor's own takes a reserved tag");
+    static_assert(everyFedRowHasAMember(rows), "a row feeds a DSP object without a member to push");
+
+    static constexpr uint32_t fedIdLimit = limitOfFedIds(rows);
+    static constexpr std::array<int8_t, fedIdLimit> fedRowOfId = fedRowsById<fedIdLimit>(rows);
+};
 
 PluginCore::PluginCore()
     : intSampleRate(static_cast<int32_t>(sampleRate)), scFilter(std::make_unique<SideChainFilter>()),
@@ -79,6 +223,8 @@ PluginCore::PluginCore()
 
     initPluginParameters();
     initPluginPresets();
+    // The members, the DSP objects and what is recorded as pushed agree from the start.
+    pushEverySetting();
 }
 
 bool PluginCore::initPluginParameters()
@@ -86,113 +232,47 @@ bool PluginCore::initPluginParameters()
     if (!parameterMap.empty())
         return false;
 
-    const ContinuousRow continuousRows[] = {
-        {controlID::m_dInputGain_dB, "Det Gain", "dB", -18.0, 18.0, 0.0, &PluginCore::m_dInputGain_dB},
-        {controlID::m_dThreshold, "Threshold", "dB", -60.0, 0.0, 0.0, &PluginCore::m_dThreshold},
-        {controlID::m_dAttack_mSec, "Attack Time", "mSec", 1.0, 300.0, 20.0, &PluginCore::m_dAttack_mSec},
-        {controlID::m_dRelease_mSec, "Release Time", "mSec", 20.0, 5000.0, 1000.0,
-         &PluginCore::m_dRelease_mSec},
-        {controlID::m_dRatio, "Ratio", "", 1.0, 20.0, 1.0, &PluginCore::m_dRatio},
-        {controlID::m_dOutputGain_dB, "Output Gain", "dB", 0.0, 20.0, 0.0, &PluginCore::m_dOutputGain_dB},
-        {controlID::m_dKneeWidth, "Knee Width", "dB", 0.0, 20.0, 0.0, &PluginCore::m_dKneeWidth},
-    };
-    const ListRow processorRows[] = {
-        {controlID::m_uProcessor, "Processor", "COMP,LIMIT,EXPAND,GATE", "COMP", &PluginCore::m_uProcessor,
-         kListSelector},
-        {controlID::m_uTimeConstant, "Time Constant", "Digital,Analog", "Digital",
-         &PluginCore::m_uTimeConstant, kListSelector},
-        {controlID::m_uCompOFFON, "CompOFFON", "SWITCH OFF,SWITCH ON", "SWITCH OFF",
-         &PluginCore::m_uCompOFFON, kOnOffSwitch},
-    };
-    const ContinuousRow filterRows[] = {
-        {controlID::m_dCriticalFreq_Hz, "CriticalFreq", "Hz", 20.0, 1000.0, 500.0,
-         &PluginCore::m_dCriticalFreq_Hz},
-        {controlID::m_dQ, "Q", "", 0.5, 10.0, 0.5, &PluginCore::m_dQ},
-    };
-    const ListRow routingRows[] = {
-        {controlID::m_uSCFilterOffOn, "SC Filter Off/On", "SWITCH OFF,SWITCH ON", "SWITCH OFF",
-         &PluginCore::m_uSCFilterOffOn, kOnOffSwitch},
-        {controlID::m_uSCInternal, "Signal Source", "Internal,SideChain", "Internal",
-         &PluginCore::m_uSCInternal, kListSelector},
-        {controlID::m_uInputChannel, "Input Channel", "Left,Right", "Left", &PluginCore::m_uInputChannel,
-         kListSelector},
-        {controlID::m_uVIEW, "VIEW", "Main,Filter,Options,About", "Main", &PluginCore::m_uVIEW,
-         kListSelector},
-    };
-
-    const auto addContinuous = [this](const ContinuousRow& row)
+    for (const ParameterRow& row : ParameterTable::rows)
     {
-        auto parameter = std::make_unique<PluginParameter>(row.id, row.name, row.units, ValueKind::Double,
-                                                           row.minValue, row.maxValue, row.defaultValue,
-                                                           Taper::Linear, kDisplayPrecision);
-        parameter->useSmoothing = false;
-        parameter->smoothingTimeMs = kSmoothingTimeMs;
-        parameter->bindVariable(&(this->*row.member), BindingKind::Double);
+        std::unique_ptr<PluginParameter> parameter;
+        switch (row.kind)
+        {
+        case RowKind::Continuous:
+            parameter = std::make_unique<PluginParameter>(row.id, row.name, row.text, ValueKind::Double,
+                                                          row.minValue, row.maxValue, row.defaultValue,
+                                                          Taper::Linear, kDisplayPrecision);
+            parameter->bindVariable(&(this->*row.doubleMember), BindingKind::Double);
+            break;
+        case RowKind::List:
+            parameter = std::make_unique<PluginParameter>(row.id, row.name, row.text, row.defaultEntry);
+            if (row.intMember)
+            {
+                parameter->bindVariable(&(this->*row.intMember), BindingKind::Int);
+                parameter->discreteSwitch = true;
+            }
+            break;
+        case RowKind::Meter:
+            parameter = std::make_unique<PluginParameter>(row.id, row.name, kMeterAttackMs, kMeterReleaseMs,
+                                                          kMeterDetectorMode, false);
+            parameter->bindVariable(&(this->*row.floatMember), BindingKind::Float);
+            break;
+        }
+        if (row.controlKind != 0)
+            parameter->setAttribute({row.controlKind, kControlKindAttribute});
         addParameter(std::move(parameter), kRegistrationSampleRate);
-    };
-    const auto addList = [this](const ListRow& row)
-    {
-        auto parameter = std::make_unique<PluginParameter>(row.id, row.name, row.list, row.defaultString);
-        parameter->bindVariable(&(this->*row.member), BindingKind::Int);
-        parameter->discreteSwitch = true;
-        addParameter(std::move(parameter), kRegistrationSampleRate);
-    };
-
-    for (const ContinuousRow& row : continuousRows)
-        addContinuous(row);
-    for (const ListRow& row : processorRows)
-        addList(row);
-    for (const ContinuousRow& row : filterRows)
-        addContinuous(row);
-    for (const ListRow& row : routingRows)
-        addList(row);
-
-    auto meter = std::make_unique<PluginParameter>(controlID::m_dMeterComp, "Comp", 10.0, 200.0, 2, false);
-    meter->bindVariable(&m_dMeterComp, BindingKind::Float);
-    addParameter(std::move(meter), kRegistrationSampleRate);
-
-    for (const ContinuousRow& row : continuousRows)
-        setParameterAttribute(row.id, {kContinuousControl, kControlKindAttribute});
-    for (const ListRow& row : processorRows)
-        setParameterAttribute(row.id, {row.attribute, kControlKindAttribute});
-    for (const ContinuousRow& row : filterRows)
-        setParameterAttribute(row.id, {kContinuousControl, kControlKindAttribute});
-    for (const ListRow& row : routingRows)
-        setParameterAttribute(row.id, {row.attribute, kControlKindAttribute});
-    setParameterAttribute(controlID::m_dMeterComp, {kMeterControl, kControlKindAttribute});
-
-    addParameter(std::make_unique<PluginParameter>(controlID::kScaleGuiSize, "Scale GUI",
-                                                   "Tiny,Small,Medium,Normal,Large,Giant", "Normal"),
-                 kRegistrationSampleRate);
-
+    }
     finishParameters();
     return true;
 }
 
 void PluginCore::initPluginPresets()
 {
+    // Every parameter at its default.
     auto* preset = new PresetInfo(0, "Factory Preset");
     initPresetParameters(preset->presetParameters);
-    const PresetEntry values[] = {
-        {controlID::m_dInputGain_dB, 0.0},
-        {controlID::m_dThreshold, 0.0},
-        {controlID::m_dAttack_mSec, 20.0},
-        {controlID::m_dRelease_mSec, 1000.0},
-        {controlID::m_dRatio, 1.0},
-        {controlID::m_dOutputGain_dB, 0.0},
-        {controlID::m_dKneeWidth, 0.0},
-        {controlID::m_uProcessor, 0.0},
-        {controlID::m_uTimeConstant, 0.0},
-        {controlID::m_uCompOFFON, 0.0},
-        {controlID::m_dCriticalFreq_Hz, 500.0},
-        {controlID::m_dQ, 0.5},
-        {controlID::m_uSCFilterOffOn, 0.0},
-        {controlID::m_uSCInternal, 0.0},
-        {controlID::m_uInputChannel, 0.0},
-        {controlID::m_uVIEW, 0.0},
-    };
-    for (const PresetEntry& entry : values)
-        setPresetParameter(preset->presetParameters, entry.controlID, entry.value);
+    for (const auto& parameter : parameterList)
+        setPresetParameter(preset->presetParameters, static_cast<uint32_t>(parameter->controlID),
+                           parameter->defaultValue);
     addPreset(preset);
 }
 
@@ -203,29 +283,21 @@ bool PluginCore::reset(ResetSettings& settings)
     intSampleRate = static_cast<int32_t>(sampleRate);
     // The DSP starts from the settings the host has made: left to the block sync alone, the bound members
     // would hold older values for up to three blocks after activation.
+    pushEverySetting();
+    return PluginBase::reset(settings);
+}
+
+void PluginCore::pushEverySetting()
+{
     for (PluginParameter* parameter : allParameters)
         parameter->writeBoundVariable();
     pushFilterParameters();
     pushEngineParameters();
     // What was just pushed is what the DSP holds: a value changed back before the next sync differs from it
     // and is pushed again then.
-    rememberPushedValues();
-    return PluginBase::reset(settings);
-}
-
-void PluginCore::rememberPushedValues() noexcept
-{
-    lastInputGain = m_dInputGain_dB;
-    lastThreshold = m_dThreshold;
-    lastAttack = m_dAttack_mSec;
-    lastRelease = m_dRelease_mSec;
-    lastRatio = m_dRatio;
-    lastOutputGain = m_dOutputGain_dB;
-    lastKneeWidth = m_dKneeWidth;
-    lastTimeConstant = static_cast<uint32_t>(m_uTimeConstant);
-    lastProcessor = static_cast<uint32_t>(m_uProcessor);
-    lastCriticalFreq = m_dCriticalFreq_Hz;
-    lastQ = m_dQ;
+    for (std::size_t i = 0; i < std::size(ParameterTable::rows); ++i)
+        if (ParameterTable::rows[i].feeds != Feeds::Nothing)
+            lastPushed[i] = ParameterTable::rows[i].boundValue(*this);
 }
 
 bool PluginCore::initialize(InitializeInfo&)
@@ -261,54 +333,20 @@ void PluginCore::pushFilterParameters()
 bool PluginCore::postUpdateParameter(uint32_t id, double, UpdateInfo&)
 {
     // The bound members are the source; a setting is pushed only when it differs from the one last pushed.
-    const auto pushIfChanged = [this](auto& last, auto current, void (PluginCore::*push)())
-    {
-        if (last != current)
-        {
-            (this->*push)();
-            last = current;
-        }
-    };
-
-    switch (id)
-    {
-    case controlID::m_dInputGain_dB:
-        pushIfChanged(lastInputGain, m_dInputGain_dB, &PluginCore::pushEngineParameters);
-        return true;
-    case controlID::m_dThreshold:
-        pushIfChanged(lastThreshold, m_dThreshold, &PluginCore::pushEngineParameters);
-        return true;
-    case controlID::m_dAttack_mSec:
-        pushIfChanged(lastAttack, m_dAttack_mSec, &PluginCore::pushEngineParameters);
-        return true;
-    case controlID::m_dRelease_mSec:
-        pushIfChanged(lastRelease, m_dRelease_mSec, &PluginCore::pushEngineParameters);
-        return true;
-    case controlID::m_dRatio:
-        pushIfChanged(lastRatio, m_dRatio, &PluginCore::pushEngineParameters);
-        return true;
-    case controlID::m_dOutputGain_dB:
-        pushIfChanged(lastOutputGain, m_dOutputGain_dB, &PluginCore::pushEngineParameters);
-        return true;
-    case controlID::m_dKneeWidth:
-        pushIfChanged(lastKneeWidth, m_dKneeWidth, &PluginCore::pushEngineParameters);
-        return true;
-    case controlID::m_uProcessor:
-        pushIfChanged(lastProcessor, static_cast<uint32_t>(m_uProcessor), &PluginCore::pushEngineParameters);
-        return true;
-    case controlID::m_uTimeConstant:
-        pushIfChanged(lastTimeConstant, static_cast<uint32_t>(m_uTimeConstant),
-                      &PluginCore::pushEngineParameters);
-        return true;
-    case controlID::m_dCriticalFreq_Hz:
-        pushIfChanged(lastCriticalFreq, m_dCriticalFreq_Hz, &PluginCore::pushFilterParameters);
-        return true;
-    case controlID::m_dQ:
-        pushIfChanged(lastQ, m_dQ, &PluginCore::pushFilterParameters);
-        return true;
-    default:
+    if (id >= ParameterTable::fedIdLimit || ParameterTable::fedRowOfId[id] < 0)
         return false;
+    const auto index = static_cast<std::size_t>(ParameterTable::fedRowOfId[id]);
+    const ParameterRow& row = ParameterTable::rows[index];
+    const double current = row.boundValue(*this);
+    if (lastPushed[index] != current)
+    {
+        if (row.feeds == Feeds::Engine)
+            pushEngineParameters();
+        else
+            pushFilterParameters();
+        lastPushed[index] = current;
     }
+    return true;
 }
 
 bool PluginCore::preProcessBlock(BlockInfo& block)

@@ -9,6 +9,7 @@
 #include "pluginbase.h"
 #include "sidechainfilter.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -53,11 +54,15 @@ private:
     uint32_t audioChannel(ChannelPairing pairing) const noexcept;
     int32_t sideChainChannel(ChannelPairing pairing, uint32_t numAuxInputs) const noexcept;
 
+    // The parameters' rows: registration, the member bound to each and the DSP object that member feeds.
+    struct ParameterTable;
+
     bool initPluginParameters();
     void initPluginPresets();
     void pushEngineParameters();
     void pushFilterParameters();
-    void rememberPushedValues() noexcept;
+    // Writes every bound member and pushes them all: the members, the DSP objects and lastPushed agree.
+    void pushEverySetting();
 
     int32_t intSampleRate = 44100;
     std::unique_ptr<SideChainFilter> scFilter;
@@ -68,18 +73,8 @@ private:
     CompressorLoop compressorLoop = compressorLoopFor(bestInstructionSet());
     bool frameByFrame = false;
 
-    // Values last pushed to the DSP objects.
-    double lastInputGain = 0.0;
-    double lastThreshold = 0.0;
-    double lastAttack = 20.0;
-    double lastRelease = 1000.0;
-    double lastRatio = 0.0;
-    double lastOutputGain = 0.0;
-    double lastKneeWidth = 0.0;
-    uint32_t lastTimeConstant = 0;
-    uint32_t lastProcessor = 0;
-    double lastCriticalFreq = 0.0; // the filter starts at its own defaults: the first sync retunes it
-    double lastQ = 0.0;
+    // For each row whose member feeds a DSP object (in the table's order), the value last pushed to it.
+    std::array<double, kNumCompressorParameters> lastPushed{};
 
     // Members bound to the parameters; written by the block sync on the audio thread.
     double m_dInputGain_dB = 0.0;

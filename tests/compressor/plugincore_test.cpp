@@ -231,6 +231,22 @@ TEST_F(CoreFixture, ResetHandsTheBoundDefaultsToTheDsp)
     EXPECT_DOUBLE_EQ(core.getSideChainFilter().damping, 1.0);
 }
 
+// Construction leaves the DSP objects holding what the parameters hold, as a reset would at the registration
+// rate: the record of what was pushed starts true, so that a setting still at its default is never missing.
+TEST(CoreConstruction, TheDspHoldsTheDefaultsBeforeAnyReset)
+{
+    const PluginCore core;
+    const DynamicsEngine& engine = core.getEngine();
+    EXPECT_EQ(engine.detectorGain, 1.0);
+    EXPECT_EQ(engine.thresholdDb, 0.0);
+    EXPECT_EQ(engine.getDetector().attackMs, 20.0);
+    EXPECT_EQ(engine.getDetector().releaseMs, 1000.0);
+    EXPECT_EQ(engine.ratio, 1.0);
+    EXPECT_EQ(engine.sampleRate, 44100);
+    EXPECT_NEAR(core.getSideChainFilter().g, std::tan(std::numbers::pi * 500.0 / 44100.0), 1e-9);
+    EXPECT_DOUBLE_EQ(core.getSideChainFilter().damping, 1.0);
+}
+
 // Activation pushes whatever the parameters hold at that moment; a value changed back before the next sync
 // must still reach the DSP then, for every setting the engine and the filter take.
 TEST_F(CoreFixture, ASettingActivatedAndChangedBackBeforeTheSyncStillReachesTheDsp)

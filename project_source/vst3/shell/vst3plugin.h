@@ -6,6 +6,7 @@
 
 #include "connectors.h"
 #include "plugincore.h"
+#include "reservedtags.h"
 #include "singlecomponenteffect.h"
 #include "vst3queues.h"
 
@@ -20,9 +21,11 @@ namespace Steinberg::Vst::Tessel
 {
 
 // Host-only parameters the shell adds beside the kernel's.
-inline constexpr ParamID kBypassParamId = 0x20000;
+inline constexpr ParamID kBypassParamId = HOST_BYPASS;
 // 'prst': the factory program list, its program-change parameter and the root unit's link to it.
 inline constexpr ParamID kPresetListId = 0x70727374;
+static_assert(kPresetListId > kLastReservedControlTag,
+              "the program list's id lies among the kernel's or reserved");
 
 // The SDK's interfaces have no virtual destructors: objects behind them are reference counted and never
 // deleted through an interface pointer.

@@ -19,8 +19,8 @@
 
 #include "controlbinding.h"
 #include "guiconnectors.h"
-#include "guitags.h"
 #include "pluginparameter.h"
+#include "reservedtags.h"
 #include "vstgui.h"
 
 #include <map>
