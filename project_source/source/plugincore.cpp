@@ -67,11 +67,6 @@ struct ParameterRow
     float PluginCore::*floatMember;
     uint64_t controlKind; // the control kind attribute; 0 for none
     Feeds feeds;
-
-    double boundValue(const PluginCore& core) const noexcept
-    {
-        return doubleMember ? core.*doubleMember : static_cast<double>(core.*intMember);
-    }
 };
 
 constexpr ParameterRow continuous(uint32_t id, const char* name, const char* units, double minValue,
@@ -118,26 +113,33 @@ constexpr bool everyFedRowHasAMember(std::span<const ParameterRow> rows) noexcep
                                { return row.feeds == Feeds::Nothing || row.doubleMember || row.intMember; });
 }
 
-// One above the largest id whose member feeds a DSP object.
-constexpr uint32_t limitOfFedIds(std::span<const ParameterRow> rows) noexcept
+constexpr bool fedIdsFitTheRecord(std::span<const ParameterRow> rows) noexcept
 {
-    uint32_t limit = 0;
-    for (const ParameterRow& row : rows)
-        if (row.feeds != Feeds::Nothing)
-            limit = std::max(limit, row.id + 1);
-    return limit;
+    return std::ranges::all_of(rows, [](const ParameterRow& row)
+                               { return row.feeds == Feeds::Nothing || row.id < PluginCore::kFedIdLimit; });
 }
 
-// The row index of each id below the limit whose member feeds a DSP object; -1 for the others.
-template <uint32_t Limit>
-constexpr std::array<int8_t, Limit> fedRowsById(std::span<const ParameterRow> rows) noexcept
+// For each id below kFedIdLimit, the DSP object its member feeds (Nothing for ids that feed none) and that
+// member; kept apart by field, so that the block sync reads each with one indexed load.
+struct FedById
 {
-    std::array<int8_t, Limit> rowOfId{};
-    rowOfId.fill(-1);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].feeds != Feeds::Nothing)
-            rowOfId[rows[i].id] = static_cast<int8_t>(i);
-    return rowOfId;
+    std::array<Feeds, PluginCore::kFedIdLimit> feeds{};
+    std::array<double PluginCore::*, PluginCore::kFedIdLimit> doubleMembers{};
+    std::array<int32_t PluginCore::*, PluginCore::kFedIdLimit> intMembers{};
+};
+
+constexpr FedById fedById(std::span<const ParameterRow> rows) noexcept
+{
+    FedById fed;
+    for (const ParameterRow& row : rows)
+    {
+        if (row.feeds == Feeds::Nothing)
+            continue;
+        fed.feeds[row.id] = row.feeds;
+        fed.doubleMembers[row.id] = row.doubleMember;
+        fed.intMembers[row.id] = row.intMember;
+    }
+    return fed;
 }
 } // namespace
 
@@ -183,9 +185,27 @@ struct PluginCore::ParameterTable
     static_assert(idsAreUnique(rows), "two rows share an id");
     static_assert(keepsToItsOwnIds(rows), "a parameter of the compressor's own takes a reserved tag");
     static_assert(everyFedRowHasAMember(rows), "a row feeds a DSP object without a member to push");
+    static_assert(fedIdsFitTheRecord(rows), "an id at or above kFedIdLimit feeds a DSP object");
 
-    static constexpr uint32_t fedIdLimit = limitOfFedIds(rows);
-    static constexpr std::array<int8_t, fedIdLimit> fedRowOfId = fedRowsById<fedIdLimit>(rows);
+    static constexpr FedById fed = fedById(rows);
+
+    static double boundValue(const PluginCore& core, uint32_t id) noexcept
+    {
+        return fed.doubleMembers[id] ? core.*fed.doubleMembers[id]
+                                     : static_cast<double>(core.*fed.intMembers[id]);
+    }
+
+    // Pushes a changed setting to its DSP object and records it. Out of line, so that the block sync's common
+    // case, a setting unchanged, makes no call frame.
+    [[gnu::noinline]] static bool push(PluginCore& core, Feeds feeds, double& last, double current)
+    {
+        if (feeds == Feeds::Engine)
+            core.pushEngineParameters();
+        else
+            core.pushFilterParameters();
+        last = current;
+        return true;
+    }
 };
 
 PluginCore::PluginCore()
@@ -295,9 +315,9 @@ void PluginCore::pushEverySetting()
     pushEngineParameters();
     // What was just pushed is what the DSP holds: a value changed back before the next sync differs from it
     // and is pushed again then.
-    for (std::size_t i = 0; i < std::size(ParameterTable::rows); ++i)
-        if (ParameterTable::rows[i].feeds != Feeds::Nothing)
-            lastPushed[i] = ParameterTable::rows[i].boundValue(*this);
+    for (uint32_t id = 0; id < kFedIdLimit; ++id)
+        if (ParameterTable::fed.feeds[id] != Feeds::Nothing)
+            lastPushed[id] = ParameterTable::boundValue(*this, id);
 }
 
 bool PluginCore::initialize(InitializeInfo&)
@@ -333,20 +353,13 @@ void PluginCore::pushFilterParameters()
 bool PluginCore::postUpdateParameter(uint32_t id, double, UpdateInfo&)
 {
     // The bound members are the source; a setting is pushed only when it differs from the one last pushed.
-    if (id >= ParameterTable::fedIdLimit || ParameterTable::fedRowOfId[id] < 0)
+    if (id >= kFedIdLimit || ParameterTable::fed.feeds[id] == Feeds::Nothing)
         return false;
-    const auto index = static_cast<std::size_t>(ParameterTable::fedRowOfId[id]);
-    const ParameterRow& row = ParameterTable::rows[index];
-    const double current = row.boundValue(*this);
-    if (lastPushed[index] != current)
-    {
-        if (row.feeds == Feeds::Engine)
-            pushEngineParameters();
-        else
-            pushFilterParameters();
-        lastPushed[index] = current;
-    }
-    return true;
+    const double current = ParameterTable::boundValue(*this, id);
+    double& last = lastPushed[id];
+    if (last == current)
+        return true;
+    return ParameterTable::push(*this, ParameterTable::fed.feeds[id], last, current);
 }
 
 bool PluginCore::preProcessBlock(BlockInfo& block)

@@ -44,6 +44,10 @@ public:
         return static_cast<float>(0.84 + 0.05 * gainDb);
     }
 
+    // Only a parameter whose id lies below this may feed a DSP object (the engine or the side-chain filter):
+    // what was last pushed is kept by id.
+    static constexpr uint32_t kFedIdLimit = 12;
+
 protected:
     bool processFrames(BlockInfo& block) override;
 
@@ -73,8 +77,8 @@ private:
     CompressorLoop compressorLoop = compressorLoopFor(bestInstructionSet());
     bool frameByFrame = false;
 
-    // For each row whose member feeds a DSP object (in the table's order), the value last pushed to it.
-    std::array<double, kNumCompressorParameters> lastPushed{};
+    // By id: the value last pushed to a DSP object, for the ids whose members feed one.
+    std::array<double, kFedIdLimit> lastPushed{};
 
     // Members bound to the parameters; written by the block sync on the audio thread.
     double m_dInputGain_dB = 0.0;
