@@ -9,6 +9,7 @@
 #include "cxypadex.h"
 #include "guitest_support.h"
 #include "knoblinkcontroller.h"
+#include "offscreenframe.h"
 #include "offscreentimers.h"
 #include "waveview.h"
 
@@ -226,6 +227,21 @@ TEST_F(Demo, LinkedKnobsReportTheFollowersFirstAndOnlyWhileTheLinkIsOn)
     turn(knee, 1.f);
     EXPECT_EQ(gui.changed, std::vector<CControl*>{knee});
     EXPECT_EQ(attack->getValueNormalized(), 0.25f);
+}
+
+TEST_F(Demo, DrawingLeavesEveryControlsValueAsItWas)
+{
+    // Just under a third: between the first two positions of the stepped knob.
+    const auto controls = viewsOf<CControl>();
+    std::vector<float> set;
+    for (CControl* control : controls)
+    {
+        control->setValueNormalized(1.f / 3.f - 0.01f);
+        set.push_back(control->getValue());
+    }
+    Offscreen::renderFrame(frame());
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        EXPECT_EQ(controls[i]->getValue(), set[i]) << "tag " << controls[i]->getTag();
 }
 
 TEST_F(Demo, ButtonsReportByTheirModeAndEachPresetButtonWritesOnePresetPerClick)

@@ -151,6 +151,23 @@ TEST_F(AnimKnobEx, ASwitchRedrawsOnItsStepsAndKeepsTheSteppedValue)
     EXPECT_TRUE(recorder.values.empty());
 }
 
+TEST_F(AnimKnobEx, TheRelativeCircularModeAddsTheAngleTurnedAsOnTheToolkitsKnob)
+{
+    knobMode = kRelativCircularMode;
+    auto* toolkitKnob = add(new CAnimKnob(CRect(0, 0, 100, 100), &recorder, 1, 0, 0, nullptr));
+    auto* knob = add(new CAnimKnobEx(CRect(0, 0, 100, 100), &recorder, 1, 0, 0, nullptr, CPoint(), false));
+    for (CAnimKnob* each : {toolkitKnob, static_cast<CAnimKnob*>(knob)})
+    {
+        each->setValue(0.1f);
+        // A quarter turn clockwise from 12 o'clock, where the circular mode would jump to 225 of 270.
+        down(each, {50, 0});
+        move(each, {100, 50});
+        up(each, {100, 50});
+    }
+    EXPECT_NEAR(knob->getValue(), 0.1f + 90.f / 270.f, 1e-5f);
+    EXPECT_EQ(knob->getValue(), toolkitKnob->getValue());
+}
+
 using Buttons = ControlFrame;
 
 TEST_F(Buttons, KickAndTextButtonsReportPressAndReleaseByTheirModeAlsoWhenReleasedOutside)

@@ -1,6 +1,10 @@
 // The film-strip knob's value model under synthetic drags in each knob mode.
 #include "toolkit_test_support.h"
 
+#include <cmath>
+#include <numbers>
+#include <vector>
+
 namespace VSTGUI::Test
 {
 namespace
@@ -102,6 +106,53 @@ TEST_F(KnobTest, AltSwapsCircularAndLinear)
     down(20, 20, kLButton | kAlt);
     move(20, -30, kLButton | kAlt);
     EXPECT_NEAR(knob->getValue(), 0.75f, 1e-5f);
+}
+
+struct SteppedSweep
+{
+    int32_t mode;
+    float steps;
+    std::vector<float> heard;
+};
+
+// A sweep over the whole range in small moves: each mode adds them up before the steps round the value
+// down, and the listener hears only the positions of the steps.
+TEST_F(KnobTest, WithStepsEveryModeSweepsTheRangeReportingOnlyTheSteps)
+{
+    const SteppedSweep cases[] = {
+        {kLinearMode, 4.f, {0.25f, 0.5f, 0.75f, 1.f}},
+        {kCircularMode, 4.f, {0.25f, 0.5f, 0.75f, 1.f}},
+        {kRelativCircularMode, 4.f, {0.25f, 0.5f, 0.75f, 1.f}},
+        {kLinearMode, 1.f, {1.f}},
+        {kCircularMode, 1.f, {1.f}},
+        {kRelativCircularMode, 1.f, {1.f}},
+    };
+    const auto at = [](double degrees)
+    {
+        const double radians = degrees * std::numbers::pi / 180.;
+        return CPoint(20 + 15 * std::cos(radians), 20 + 15 * std::sin(radians));
+    };
+    for (const auto& c : cases)
+    {
+        knob->setSteps(c.steps);
+        start(0.f, c.mode);
+        listener.values.clear();
+        if (c.mode == kLinearMode)
+        {
+            down(20, 20);
+            for (int pixels = 5; pixels <= 205; pixels += 5)
+                move(20, 20 - pixels);
+        }
+        else
+        {
+            // From the start of the range at 7:30 clockwise to just past its end at 4:30.
+            down(at(135).x, at(135).y);
+            for (int degrees = 145; degrees <= 415; degrees += 10)
+                move(at(degrees).x, at(degrees).y);
+        }
+        up(0, 0);
+        EXPECT_EQ(listener.values, c.heard) << c.mode << " " << c.steps;
+    }
 }
 
 TEST_F(KnobTest, DefaultValueClickSetsTheDefaultOnceAndSkipsTheDrag)

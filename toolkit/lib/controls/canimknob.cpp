@@ -2,6 +2,7 @@
 
 #include "../cframe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -67,6 +68,28 @@ void CAnimKnob::draw(CDrawContext* context)
     setDirty(false);
 }
 
+void CAnimKnob::setSteps(float count)
+{
+    steps = count;
+    setValue(value);
+}
+
+void CAnimKnob::setValue(float newValue)
+{
+    CControl::setValue(newValue);
+    if (steps > 0.f)
+        value = vmin + std::clamp(std::trunc(steps * getValueNormalized()) / steps, 0.f, 1.f) * getRange();
+}
+
+CAnimKnob::DragState::Mode CAnimKnob::dragModeFor(const CButtonState& buttons) const
+{
+    const int32_t knobMode = getFrameKnobMode();
+    const bool alt = (buttons & kAlt) != 0;
+    if ((knobMode == kLinearMode) == alt)
+        return knobMode == kRelativCircularMode ? DragState::kRelativeCircular : DragState::kCircular;
+    return DragState::kLinear;
+}
+
 CMouseEventResult CAnimKnob::onMouseDown(CPoint& where, const CButtonState& buttons)
 {
     if (buttons.getButtonState() != kLButton)
@@ -78,31 +101,15 @@ CMouseEventResult CAnimKnob::onMouseDown(CPoint& where, const CButtonState& butt
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
     }
     drag.firstPoint = where;
-    drag.lastPoint = CPoint(-1, -1);
-    drag.startValue = oldValue;
+    drag.lastPoint = where;
     drag.entryValue = value;
     drag.range = kDragRangePx;
+    if (buttons & kZoomModifier)
+        drag.range *= zoomFactor;
     drag.coef = getRange() / static_cast<float>(drag.range);
     drag.buttons = buttons;
-
-    const int32_t knobMode = getFrameKnobMode();
-    const bool alt = (buttons & kAlt) != 0;
-    const bool circular = (knobMode != kLinearMode && !alt) || (knobMode == kLinearMode && alt);
-    if (circular)
-    {
-        drag.mode =
-            knobMode == kRelativCircularMode && !alt ? DragState::kRelativeCircular : DragState::kCircular;
-        drag.startValue = valueFromPoint(where - size.getTopLeft());
-        drag.lastPoint = where;
-    }
-    else
-    {
-        drag.mode = DragState::kLinear;
-        if (buttons & kZoomModifier)
-            drag.range *= zoomFactor;
-        drag.lastPoint = where;
-        drag.coef = getRange() / static_cast<float>(drag.range);
-    }
+    drag.mode = dragModeFor(buttons);
+    drag.startValue = valueFromPoint(where - size.getTopLeft());
     return kMouseEventHandled;
 }
 
@@ -128,19 +135,22 @@ CMouseEventResult CAnimKnob::onMouseMoved(CPoint& where, const CButtonState& but
             drag.coef = newCoef;
             drag.buttons = buttons;
         }
-        value = drag.entryValue + d * drag.coef;
+        setValue(drag.entryValue + d * drag.coef);
         bounceValue();
         break;
     }
     case DragState::kCircular:
-        value = valueFromPoint(where - size.getTopLeft());
-        if (drag.startValue - value > getRange() / 2.f)
-            value = vmax;
-        else if (value - drag.startValue > getRange() / 2.f)
-            value = vmin;
+    {
+        float pointed = valueFromPoint(where - size.getTopLeft());
+        if (drag.startValue - pointed > getRange() / 2.f)
+            pointed = vmax;
+        else if (pointed - drag.startValue > getRange() / 2.f)
+            pointed = vmin;
         else
-            drag.startValue = value;
+            drag.startValue = pointed;
+        setValue(pointed);
         break;
+    }
     case DragState::kRelativeCircular:
     {
         double delta = angleOf(where - size.getTopLeft()) - angleOf(previous - size.getTopLeft());
@@ -149,12 +159,11 @@ CMouseEventResult CAnimKnob::onMouseMoved(CPoint& where, const CButtonState& but
         else if (delta < -180.)
             delta += 360.;
         if (rangeAngleDeg > 0)
-            value += static_cast<float>(delta / rangeAngleDeg) * getRange();
-        bounceValue();
+            drag.entryValue += static_cast<float>(delta / rangeAngleDeg) * getRange();
+        drag.entryValue = std::clamp(drag.entryValue, std::min(vmin, vmax), std::max(vmin, vmax));
+        setValue(drag.entryValue);
         break;
     }
-    default:
-        break;
     }
     if (value != oldValue)
         valueChanged();

@@ -2,7 +2,7 @@
 // value follows the pointer's angle), relative circular (the value moves by the angle turned) or
 // linear (up or right raises the value, 200 pixels for the whole range; the zoom modifier makes that
 // `zoomFactor` times finer). Alt swaps circular and linear. A left click with the default-value
-// modifier sets the default value.
+// modifier sets the default value. With steps, the value only ever takes the positions of the steps.
 #pragma once
 
 #include "ccontrol.h"
@@ -33,6 +33,13 @@ public:
     bool getInverseBitmap() const noexcept { return inverseBitmap; }
     void setBackOffset(const CPoint& point) noexcept { offset = point; }
     const CPoint& getBackOffset() const noexcept { return offset; }
+    // Above 0, the value takes only `count` + 1 positions (min, min + range / count, ... max): one set
+    // between two is rounded down to the lower. 0, the default, leaves the value continuous.
+    void setSteps(float count);
+    float getSteps() const noexcept { return steps; }
+
+    // Keeps the value on the steps, wherever it comes from: a drag, a key, the wheel or the host.
+    void setValue(float newValue) override;
 
     // The value at `point` (relative to the view's top-left corner) in circular mode.
     float valueFromPoint(const CPoint& point) const;
@@ -46,6 +53,33 @@ public:
     static constexpr CCoord kDragRangePx = 200.;
 
 protected:
+    // A drag from the press to the release. Every drag mode computes the value the pointer asks for
+    // before the steps round it, so that small moves add up.
+    struct DragState
+    {
+        enum Mode
+        {
+            kCircular,
+            kRelativeCircular,
+            kLinear
+        };
+        CPoint firstPoint;
+        CPoint lastPoint{-1, -1};
+        // Circular: the last value the pointer's angle gave, to tell a jump across the gap.
+        float startValue{0.f};
+        // Linear: the value at the first point at the current speed; relative circular: the value
+        // turned to so far.
+        float entryValue{0.f};
+        // Linear: the pixels for the whole range and the value one pixel moves.
+        CCoord range{kDragRangePx};
+        float coef{0.f};
+        CButtonState buttons;
+        Mode mode{kCircular};
+    };
+
+    // How a drag pressed with `buttons` follows the pointer: by the frame's knob mode, Alt swapping
+    // circular and linear.
+    virtual DragState::Mode dragModeFor(const CButtonState& buttons) const;
     // The angle of `point` (relative to the view's top-left) in degrees, clockwise from 3 o'clock.
     double angleOf(const CPoint& point) const;
 
@@ -54,25 +88,7 @@ protected:
     float rangeAngleDeg{270.f};
     float zoomFactor{1.5f};
     bool inverseBitmap{false};
-
-private:
-    struct DragState
-    {
-        CPoint firstPoint;
-        CPoint lastPoint{-1, -1};
-        float startValue{0.f};
-        float entryValue{0.f};
-        CCoord range{kDragRangePx};
-        float coef{0.f};
-        CButtonState buttons;
-        int32_t mode{kCircular};
-        enum
-        {
-            kCircular,
-            kRelativeCircular,
-            kLinear
-        };
-    };
+    float steps{0.f};
     DragState drag;
 };
 
