@@ -174,7 +174,7 @@ TEST_F(Buttons, KickAndTextButtonsReportPressAndReleaseByTheirModeAlsoWhenReleas
 {
     struct Case
     {
-        int32_t mode;
+        ButtonNotification mode;
         bool releaseInside;
         std::vector<float> heard;
     };

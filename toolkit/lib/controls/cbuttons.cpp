@@ -4,6 +4,20 @@
 
 namespace VSTGUI
 {
+namespace
+{
+
+bool notifiesPress(ButtonNotification mode) noexcept
+{
+    return mode == kNotifyPressAndRelease || mode == kNotifyPress;
+}
+
+bool notifiesRelease(ButtonNotification mode) noexcept
+{
+    return mode == kNotifyPressAndRelease || mode == kNotifyRelease;
+}
+
+} // namespace
 
 COnOffButton::COnOffButton(const CRect& viewSize, IControlListener* buttonListener, int32_t buttonTag,
                            CBitmap* bitmap)
@@ -67,6 +81,11 @@ CMouseEventResult CKickButton::onMouseDown(CPoint& where, const CButtonState& bu
     if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
     beginEdit();
+    if (notifiesPress(notification))
+    {
+        value = vmax;
+        valueChanged();
+    }
     onMouseMoved(where, buttons);
     return kMouseEventHandled;
 }
@@ -85,13 +104,12 @@ CMouseEventResult CKickButton::onMouseUp(CPoint&, const CButtonState&)
 {
     if (!isEditing())
         return kMouseEventNotHandled;
-    if (value == vmax)
-    {
+    const bool clicked = notification == kNotifyClick && value == vmax;
+    if (clicked)
         valueChanged();
-        value = vmin;
-        valueChanged();
-    }
     value = vmin;
+    if (clicked || notifiesRelease(notification))
+        valueChanged();
     if (isDirty())
         invalid();
     endEdit();
@@ -158,6 +176,13 @@ CMouseEventResult CTextButton::onMouseDown(CPoint& where, const CButtonState& bu
         return kMouseEventNotHandled;
     entryState = value;
     beginEdit();
+    if (holdsFromPress())
+    {
+        value = vmax;
+        entryState = vmax;
+        if (notifiesPress(notification))
+            valueChanged();
+    }
     return onMouseMoved(where, buttons);
 }
 
@@ -178,7 +203,14 @@ CMouseEventResult CTextButton::onMouseUp(CPoint&, const CButtonState&)
 {
     if (!isEditing())
         return kMouseEventNotHandled;
-    if (value != entryState)
+    if (holdsFromPress())
+    {
+        value = vmin;
+        if (notifiesRelease(notification))
+            valueChanged();
+        invalid();
+    }
+    else if (value != entryState)
     {
         valueChanged();
         if (style == kKickStyle)

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 namespace VSTGUI
@@ -55,19 +56,19 @@ std::string textBetween(const std::string& name, std::size_t begin, std::size_t 
     return end != std::string::npos && end >= begin ? name.substr(begin, end - begin) : name.substr(begin);
 }
 
-// The notification mode of a button name that is `stem` plus a suffix; -1 for any other name.
-int32_t buttonMode(std::string_view name, std::string_view stem) noexcept
+// The notification mode of a button name that is `stem` plus a suffix; none for any other name.
+std::optional<ButtonNotification> buttonMode(std::string_view name, std::string_view stem) noexcept
 {
     if (!name.starts_with(stem))
-        return -1;
+        return std::nullopt;
     const std::string_view suffix = name.substr(stem.size());
     if (suffix.empty() || suffix == "U")
-        return 1;
+        return kNotifyRelease;
     if (suffix == "DU")
-        return 0;
+        return kNotifyPressAndRelease;
     if (suffix == "D")
-        return 2;
-    return -1;
+        return kNotifyPress;
+    return std::nullopt;
 }
 
 enum class PadName
@@ -186,15 +187,15 @@ CustomViewName parseCustomViewName(const std::string& name)
     }
     if (contains(name, "TrackPad_") && readTrackPad(name, result) != PadName::kLeftToLaterTests)
         return result;
-    if (const int32_t mode = buttonMode(name, "CustomKickButton"); mode >= 0)
+    if (const auto mode = buttonMode(name, "CustomKickButton"))
     {
         result.kind = CustomViewKind::kKickButton;
-        result.notificationMode = mode;
+        result.notificationMode = *mode;
     }
-    else if (const int32_t textMode = buttonMode(name, "CustomTextButton"); textMode >= 0)
+    else if (const auto textMode = buttonMode(name, "CustomTextButton"))
     {
         result.kind = CustomViewKind::kTextButton;
-        result.notificationMode = textMode;
+        result.notificationMode = *textMode;
     }
     else if (name == "KnobSwitchView")
         result.kind = CustomViewKind::kKnobSwitch;

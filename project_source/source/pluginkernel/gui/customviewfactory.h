@@ -45,12 +45,12 @@ enum class CustomViewKind
 struct CustomViewName
 {
     CustomViewKind kind{CustomViewKind::kNone};
-    int32_t xAxisTag{-1};        // track pad
-    int32_t yAxisTag{-1};        // track pad
-    int32_t notificationMode{1}; // kick and text buttons
-    bool inverted{false};        // meters
-    double meterFrameHeight{0.}; // needle meter: "_H", 0 without
-    double meterZeroFrame{0.};   // needle meter: "_Z", 0 without
+    int32_t xAxisTag{-1};                                // track pad
+    int32_t yAxisTag{-1};                                // track pad
+    ButtonNotification notificationMode{kNotifyRelease}; // kick and text buttons
+    bool inverted{false};                                // meters
+    double meterFrameHeight{0.};                         // needle meter: "_H", 0 without
+    double meterZeroFrame{0.};                           // needle meter: "_Z", 0 without
 };
 
 CustomViewName parseCustomViewName(const std::string& name);
