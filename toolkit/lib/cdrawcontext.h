@@ -1,8 +1,20 @@
 // The drawing surface views paint on. The base class keeps the drawing state (colours, font, line
-// width, alpha, the transform stack and the clip); a back end (cairo here) does the painting.
+// width, alpha, the transform stack and the clip) and the pixel rules every back end draws by; a back
+// end (cairo on Linux, Direct2D on Windows) does the painting through the operations its API needs.
 //
 // Coordinates: views draw in their own coordinates; the current transform maps them to device
 // pixels. The clip is kept in device pixels and answered in current coordinates.
+//
+// Pixel rules, held here so that every back end draws a page alike:
+// - the clip is snapped to whole device pixels (pixelClip), so that a pixel belongs wholly to one view
+//   and zoomed view edges show no half-covered seams;
+// - rectangles lie on the device pixel grid, and a rectangle's frame lies inside it, at least one
+//   pixel wide (drawRect);
+// - a stroke is at least one device pixel wide (strokeWidth), or it would miss every pixel centre
+//   when drawn aliased;
+// - lines of odd width are centred on pixel centres (drawLine);
+// - a line of text sits on a baseline centred between the font's ascent and descent (textOrigin);
+// - ellipses are paths (drawEllipse).
 #pragma once
 
 #include "ccolor.h"
@@ -93,21 +105,23 @@ public:
 
     const CRect& getSurfaceRect() const noexcept { return surfaceRect; }
 
-    // Painting, in current coordinates.
-    virtual void drawLine(const CPoint& start, const CPoint& end) = 0;
-    virtual void drawLines(const std::vector<std::pair<CPoint, CPoint>>& lines);
-    virtual void drawRect(const CRect& rect, CDrawStyle style = kDrawStroked) = 0;
-    virtual void drawEllipse(const CRect& rect, CDrawStyle style = kDrawStroked) = 0;
-    virtual void clearRect(const CRect& rect) = 0;
-    virtual void drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode = kPathFilled) = 0;
-    virtual void fillLinearGradient(CGraphicsPath* path, const CGradient& gradient, const CPoint& startPoint,
-                                    const CPoint& endPoint, bool evenOdd = false) = 0;
+    // Painting, in current coordinates, by the pixel rules above. Each call checks its arguments and
+    // reaches the back end through the hooks below.
+    void drawLine(const CPoint& start, const CPoint& end);
+    void drawLines(const std::vector<std::pair<CPoint, CPoint>>& lines);
+    void drawRect(const CRect& rect, CDrawStyle style = kDrawStroked);
+    void drawEllipse(const CRect& rect, CDrawStyle style = kDrawStroked);
+    void drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode = kPathFilled);
+    void fillLinearGradient(CGraphicsPath* path, const CGradient& gradient, const CPoint& startPoint,
+                            const CPoint& endPoint, bool evenOdd = false);
     // Draws the bitmap's pixels starting at `offset` into `dest`, unscaled.
-    virtual void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(0, 0),
-                            float alpha = 1.f) = 0;
+    void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(0, 0),
+                    float alpha = 1.f);
     // Draws one line of UTF-8 text vertically centred in `rect`, aligned horizontally, clipped to it.
-    virtual void drawString(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign = kCenterText,
-                            bool antialias = true) = 0;
+    void drawString(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign = kCenterText,
+                    bool antialias = true);
+    // Makes `rect` transparent.
+    virtual void clearRect(const CRect& rect) = 0;
     virtual CCoord getStringWidth(const std::string& text) = 0;
 
     CGraphicsPath* createGraphicsPath() { return new CGraphicsPath; }
@@ -128,7 +142,39 @@ protected:
     };
     const State& currentState() const noexcept { return state; }
 
+    // The clip in device pixels, its edges snapped to the nearest pixel edge; empty when nothing would
+    // be drawn.
+    CRect pixelClip() const noexcept;
+    // Where a line of text `textWidth` wide starts on its baseline in `rect` (current coordinates),
+    // aligned by `hAlign`, for a font of `ascent` and `descent`.
+    static CPoint textOrigin(const CRect& rect, CHoriTxtAlign hAlign, CCoord textWidth, CCoord ascent,
+                             CCoord descent) noexcept;
+
+    // The back end's hooks. Each draws inside the pixel clip, with the current transform unless it says
+    // otherwise, in the current colours and global alpha.
+    //
+    // Rectangles in device pixels, drawn with no transform: a fill, and a frame whose pen, `width`
+    // device pixels wide, runs along `centreLine`.
+    virtual void fillPixelRect(const CRect& pixels, const CColor& color) = 0;
+    virtual void strokePixelRect(const CRect& centreLine, CCoord width, const CColor& color) = 0;
+    // Strokes in the frame colour, `width` wide in current coordinates.
+    virtual void strokeLine(const CPoint& from, const CPoint& to, CCoord width) = 0;
+    virtual void strokePath(const CGraphicsPath& path, CCoord width) = 0;
+    // Fills in the fill colour or the gradient, by the even-odd rule or else the non-zero one.
+    virtual void fillPath(const CGraphicsPath& path, bool evenOdd) = 0;
+    virtual void fillGradient(const CGraphicsPath& path, const CGradient& gradient, const CPoint& startPoint,
+                              const CPoint& endPoint, bool evenOdd) = 0;
+    // drawBitmap of a bitmap, drawString of a text that is not empty.
+    virtual void drawImage(CBitmap& bitmap, const CRect& dest, const CPoint& offset, float alpha) = 0;
+    virtual void drawText(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign,
+                          bool antialias) = 0;
+
 private:
+    // How many device pixels one unit of current coordinates spans.
+    double deviceScale() const noexcept;
+    // The width of a stroke in current coordinates: the line width, but at least one device pixel.
+    CCoord strokeWidth() const noexcept;
+
     CRect surfaceRect;
     State state;
     std::vector<State> stateStack;

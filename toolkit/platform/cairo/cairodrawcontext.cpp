@@ -4,7 +4,6 @@
 #include "cbitmap.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
 namespace VSTGUI
@@ -40,11 +39,7 @@ bool CairoDrawContext::prepare()
     cairo_t* c = cr.get();
     cairo_reset_clip(c);
     cairo_identity_matrix(c);
-    // Zoomed view edges fall between pixels; the clip snaps them to the nearest pixel edge so that a
-    // pixel belongs wholly to one view and edges show no half-covered seams.
-    const auto snap = [](double v) { return std::floor(v + 0.5); };
-    const CRect clip(snap(s.clipDevice.left), snap(s.clipDevice.top), snap(s.clipDevice.right),
-                     snap(s.clipDevice.bottom));
+    const CRect clip = pixelClip();
     if (clip.isEmpty())
         return false;
     cairo_rectangle(c, clip.left, clip.top, clip.getWidth(), clip.getHeight());
@@ -63,71 +58,43 @@ void CairoDrawContext::setSourceColor(const CColor& color, float extraAlpha)
                           color.normAlpha() * getGlobalAlpha() * extraAlpha);
 }
 
-void CairoDrawContext::applyLineWidth()
-{
-    // A stroke thinner than one device pixel (a 1 pixel frame zoomed below 100 %) would miss every
-    // pixel centre when drawn aliased; it is drawn one device pixel wide instead.
-    double dx = 1.;
-    double dy = 0.;
-    cairo_device_to_user_distance(cr.get(), &dx, &dy);
-    cairo_set_line_width(cr.get(), std::max(getLineWidth(), std::hypot(dx, dy)));
-}
-
-void CairoDrawContext::drawLine(const CPoint& start, const CPoint& end)
+void CairoDrawContext::strokeLine(const CPoint& from, const CPoint& to, CCoord width)
 {
     if (!prepare())
         return;
     cairo_t* c = cr.get();
-    applyLineWidth();
+    cairo_set_line_width(c, width);
     setSourceColor(getFrameColor());
-    // Odd line widths are centred on pixel centres so that aliased lines cover whole pixels.
-    const double half = std::fmod(getLineWidth(), 2.) == 1. ? 0.5 : 0.;
-    cairo_move_to(c, start.x + half, start.y + half);
-    cairo_line_to(c, end.x + half, end.y + half);
+    cairo_move_to(c, from.x, from.y);
+    cairo_line_to(c, to.x, to.y);
     cairo_stroke(c);
 }
 
-void CairoDrawContext::drawRect(const CRect& rect, CDrawStyle style)
+void CairoDrawContext::fillPixelRect(const CRect& pixels, const CColor& color)
 {
     if (!prepare())
         return;
-    // Rectangles are drawn on the device pixel grid, so that fills, frames and the snapped clip of
-    // a view meet without seams at any zoom.
     cairo_t* c = cr.get();
-    const auto& t = getCurrentTransform();
-    const CRect device = t.transform(rect);
-    const auto snap = [](double v) { return std::floor(v + 0.5); };
-    const CRect d(snap(device.left), snap(device.top), snap(device.right), snap(device.bottom));
     cairo_save(c);
     cairo_identity_matrix(c);
-    if (style == kDrawFilled || style == kDrawFilledAndStroked)
-    {
-        cairo_rectangle(c, d.left, d.top, d.getWidth(), d.getHeight());
-        setSourceColor(getFillColor());
-        cairo_fill(c);
-    }
-    if (style == kDrawStroked || style == kDrawFilledAndStroked)
-    {
-        // The frame lies inside the rectangle, at least one pixel wide.
-        const double scale = std::sqrt(std::abs(t.m11 * t.m22 - t.m12 * t.m21));
-        const double width = std::max(1., std::round(getLineWidth() * scale));
-        cairo_rectangle(c, d.left + width / 2., d.top + width / 2., d.getWidth() - width,
-                        d.getHeight() - width);
-        cairo_set_line_width(c, width);
-        setSourceColor(getFrameColor());
-        cairo_stroke(c);
-    }
+    cairo_rectangle(c, pixels.left, pixels.top, pixels.getWidth(), pixels.getHeight());
+    setSourceColor(color);
+    cairo_fill(c);
     cairo_restore(c);
 }
 
-void CairoDrawContext::drawEllipse(const CRect& rect, CDrawStyle style)
+void CairoDrawContext::strokePixelRect(const CRect& centreLine, CCoord width, const CColor& color)
 {
-    CGraphicsPath path;
-    path.addEllipse(rect);
-    if (style == kDrawFilled || style == kDrawFilledAndStroked)
-        drawGraphicsPath(&path, kPathFilled);
-    if (style == kDrawStroked || style == kDrawFilledAndStroked)
-        drawGraphicsPath(&path, kPathStroked);
+    if (!prepare())
+        return;
+    cairo_t* c = cr.get();
+    cairo_save(c);
+    cairo_identity_matrix(c);
+    cairo_rectangle(c, centreLine.left, centreLine.top, centreLine.getWidth(), centreLine.getHeight());
+    cairo_set_line_width(c, width);
+    setSourceColor(color);
+    cairo_stroke(c);
+    cairo_restore(c);
 }
 
 void CairoDrawContext::clearRect(const CRect& rect)
@@ -201,45 +168,49 @@ void CairoDrawContext::addPath(const CGraphicsPath& path)
     }
 }
 
-void CairoDrawContext::drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode)
+void CairoDrawContext::strokePath(const CGraphicsPath& path, CCoord width)
 {
-    if (!path || !prepare())
+    if (!prepare())
         return;
     cairo_t* c = cr.get();
-    addPath(*path);
-    if (mode == kPathStroked)
-    {
-        applyLineWidth();
-        setSourceColor(getFrameColor());
-        cairo_stroke(c);
+    addPath(path);
+    cairo_set_line_width(c, width);
+    setSourceColor(getFrameColor());
+    cairo_stroke(c);
+}
+
+void CairoDrawContext::fillPath(const CGraphicsPath& path, bool evenOdd)
+{
+    if (!prepare())
         return;
-    }
-    cairo_set_fill_rule(c, mode == kPathFilledEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_t* c = cr.get();
+    addPath(path);
+    cairo_set_fill_rule(c, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     setSourceColor(getFillColor());
     cairo_fill(c);
 }
 
-void CairoDrawContext::fillLinearGradient(CGraphicsPath* path, const CGradient& gradient,
-                                          const CPoint& startPoint, const CPoint& endPoint, bool evenOdd)
+void CairoDrawContext::fillGradient(const CGraphicsPath& path, const CGradient& gradient,
+                                    const CPoint& startPoint, const CPoint& endPoint, bool evenOdd)
 {
-    if (!path || !prepare())
+    if (!prepare())
         return;
     cairo_t* c = cr.get();
     Cairo::Pattern pattern(cairo_pattern_create_linear(startPoint.x, startPoint.y, endPoint.x, endPoint.y));
     for (const auto& [offset, color] : gradient.getColorStops())
         cairo_pattern_add_color_stop_rgba(pattern.get(), offset, color.normRed(), color.normGreen(),
                                           color.normBlue(), color.normAlpha() * getGlobalAlpha());
-    addPath(*path);
+    addPath(path);
     cairo_set_fill_rule(c, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
     cairo_set_source(c, pattern.get());
     cairo_fill(c);
 }
 
-void CairoDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset, float alpha)
+void CairoDrawContext::drawImage(CBitmap& bitmap, const CRect& dest, const CPoint& offset, float alpha)
 {
-    if (!bitmap || !prepare())
+    if (!prepare())
         return;
-    auto* image = dynamic_cast<CairoBitmap*>(bitmap->getPlatformBitmap());
+    auto* image = dynamic_cast<CairoBitmap*>(bitmap.getPlatformBitmap());
     if (!image)
         return;
     cairo_t* c = cr.get();
@@ -261,10 +232,10 @@ void CairoDrawContext::selectFont()
     cairo_set_font_size(cr.get(), font.getSize());
 }
 
-void CairoDrawContext::drawString(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign,
-                                  bool antialias)
+void CairoDrawContext::drawText(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign,
+                                bool antialias)
 {
-    if (text.empty() || !prepare())
+    if (!prepare())
         return;
     cairo_t* c = cr.get();
     cairo_rectangle(c, rect.left, rect.top, rect.getWidth(), rect.getHeight());
@@ -282,20 +253,16 @@ void CairoDrawContext::drawString(const std::string& text, const CRect& rect, CH
     cairo_text_extents(c, text.c_str(), &extents);
     cairo_font_extents_t fontExtents;
     cairo_font_extents(c, &fontExtents);
-    double x = rect.left;
-    if (hAlign == kCenterText)
-        x = rect.left + (rect.getWidth() - extents.x_advance) / 2.;
-    else if (hAlign == kRightText)
-        x = rect.right - extents.x_advance;
-    const double y = rect.top + (rect.getHeight() + fontExtents.ascent - fontExtents.descent) / 2.;
+    const CPoint origin =
+        textOrigin(rect, hAlign, extents.x_advance, fontExtents.ascent, fontExtents.descent);
     setSourceColor(getFontColor());
-    cairo_move_to(c, x, y);
+    cairo_move_to(c, origin.x, origin.y);
     cairo_show_text(c, text.c_str());
     if (getFont().getStyle() & kUnderlineFace)
     {
         cairo_set_line_width(c, 1.);
-        cairo_move_to(c, x, y + 1.5);
-        cairo_line_to(c, x + extents.x_advance, y + 1.5);
+        cairo_move_to(c, origin.x, origin.y + 1.5);
+        cairo_line_to(c, origin.x + extents.x_advance, origin.y + 1.5);
         cairo_stroke(c);
     }
 }

@@ -1,8 +1,8 @@
 // The cairo back end of CDrawContext.
 //
-// A platform makes one per paint: the X11 side wraps an xlib surface of its window, the offscreen
-// side an image surface. Device space is the surface's pixels; `drawableRect` is the part of the
-// surface the context may draw on (normally 0, 0, width, height).
+// A platform makes one per paint over an image surface: the X11 frame over its back buffer, the
+// offscreen frame over its image. Device space is the surface's pixels; `drawableRect` is the part of
+// the surface the context may draw on (normally 0, 0, width, height).
 #pragma once
 
 #include "cairohandles.h"
@@ -18,17 +18,7 @@ public:
     CairoDrawContext(cairo_surface_t* surface, const CRect& drawableRect);
     ~CairoDrawContext() noexcept override;
 
-    void drawLine(const CPoint& start, const CPoint& end) override;
-    void drawRect(const CRect& rect, CDrawStyle style = kDrawStroked) override;
-    void drawEllipse(const CRect& rect, CDrawStyle style = kDrawStroked) override;
     void clearRect(const CRect& rect) override;
-    void drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode = kPathFilled) override;
-    void fillLinearGradient(CGraphicsPath* path, const CGradient& gradient, const CPoint& startPoint,
-                            const CPoint& endPoint, bool evenOdd = false) override;
-    void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(0, 0),
-                    float alpha = 1.f) override;
-    void drawString(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign = kCenterText,
-                    bool antialias = true) override;
     CCoord getStringWidth(const std::string& text) override;
 
     // Flushes pending drawing to the surface.
@@ -40,9 +30,22 @@ private:
     // empty and nothing would be drawn.
     bool prepare();
     void setSourceColor(const CColor& color, float extraAlpha = 1.f);
-    void applyLineWidth();
-    void selectFont();
+
+    void fillPixelRect(const CRect& pixels, const CColor& color) override;
+    void strokePixelRect(const CRect& centreLine, CCoord width, const CColor& color) override;
+    void strokeLine(const CPoint& from, const CPoint& to, CCoord width) override;
+
+    // Makes `path` cairo's current path.
     void addPath(const CGraphicsPath& path);
+    void strokePath(const CGraphicsPath& path, CCoord width) override;
+    void fillPath(const CGraphicsPath& path, bool evenOdd) override;
+    void fillGradient(const CGraphicsPath& path, const CGradient& gradient, const CPoint& startPoint,
+                      const CPoint& endPoint, bool evenOdd) override;
+
+    void drawImage(CBitmap& bitmap, const CRect& dest, const CPoint& offset, float alpha) override;
+
+    void selectFont();
+    void drawText(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign, bool antialias) override;
 
     Cairo::Surface surface;
     Cairo::Context cr;

@@ -16,11 +16,6 @@ namespace VSTGUI::Win32
 namespace
 {
 
-double snap(double v) noexcept
-{
-    return std::floor(v + 0.5);
-}
-
 D2D1_RECT_F rectF(const CRect& r) noexcept
 {
     return D2D1::RectF(float(r.left), float(r.top), float(r.right), float(r.bottom));
@@ -172,16 +167,14 @@ ResolvedFontFamily resolveFontFamily(IDWriteFactory& write, const std::wstring& 
     return {requested, DWRITE_FONT_STRETCH_NORMAL};
 }
 
-// The clip (snapped to whole device pixels, as on every back end) and the current transform for one
-// drawing call; `empty` when nothing would be drawn.
+// The pixel clip and the current transform for one drawing call; `empty` when nothing would be drawn.
 class D2DDrawContext::Scope
 {
 public:
     explicit Scope(D2DDrawContext& context) : ctx(context)
     {
         const auto& state = ctx.currentState();
-        const CRect device(snap(state.clipDevice.left), snap(state.clipDevice.top),
-                           snap(state.clipDevice.right), snap(state.clipDevice.bottom));
+        const CRect device = ctx.pixelClip();
         empty = device.isEmpty();
         if (empty)
             return;
@@ -220,61 +213,33 @@ ComPtr<ID2D1SolidColorBrush> D2DDrawContext::brush(const CColor& color, float ex
     return result;
 }
 
-float D2DDrawContext::strokeWidth() const
-{
-    // A stroke thinner than one device pixel would miss every pixel centre when drawn aliased.
-    const auto& t = getCurrentTransform();
-    const double scale = std::sqrt(std::abs(t.m11 * t.m22 - t.m12 * t.m21));
-    return float(std::max(getLineWidth(), scale > 0. ? 1. / scale : 1.));
-}
-
-void D2DDrawContext::drawLine(const CPoint& start, const CPoint& end)
+void D2DDrawContext::strokeLine(const CPoint& from, const CPoint& to, CCoord width)
 {
     const Scope scope(*this);
     const auto colour = brush(getFrameColor());
     if (scope.empty || !colour)
         return;
-    // Odd line widths are centred on pixel centres so that aliased lines cover whole pixels.
-    const double half = std::fmod(getLineWidth(), 2.) == 1. ? 0.5 : 0.;
-    target->DrawLine(pointF(start.x + half, start.y + half), pointF(end.x + half, end.y + half), colour.get(),
-                     strokeWidth());
+    target->DrawLine(pointF(from.x, from.y), pointF(to.x, to.y), colour.get(), float(width));
 }
 
-void D2DDrawContext::drawRect(const CRect& rect, CDrawStyle style)
+void D2DDrawContext::fillPixelRect(const CRect& pixels, const CColor& color)
 {
     const Scope scope(*this);
     if (scope.empty)
         return;
-    // On the device pixel grid, so that fills, frames and a view's snapped clip meet without seams.
-    const auto& t = getCurrentTransform();
-    const CRect device = t.transform(rect);
-    const CRect d(snap(device.left), snap(device.top), snap(device.right), snap(device.bottom));
     target->SetTransform(D2D1::Matrix3x2F::Identity());
-    if (style == kDrawFilled || style == kDrawFilledAndStroked)
-    {
-        if (const auto fill = brush(getFillColor()))
-            target->FillRectangle(rectF(d), fill.get());
-    }
-    if (style == kDrawStroked || style == kDrawFilledAndStroked)
-    {
-        // The frame lies inside the rectangle, at least one pixel wide.
-        const double scale = std::sqrt(std::abs(t.m11 * t.m22 - t.m12 * t.m21));
-        const double width = std::max(1., std::round(getLineWidth() * scale));
-        const CRect inner(d.left + width / 2., d.top + width / 2., d.right - width / 2.,
-                          d.bottom - width / 2.);
-        if (const auto frame = brush(getFrameColor()))
-            target->DrawRectangle(rectF(inner), frame.get(), float(width));
-    }
+    if (const auto fill = brush(color))
+        target->FillRectangle(rectF(pixels), fill.get());
 }
 
-void D2DDrawContext::drawEllipse(const CRect& rect, CDrawStyle style)
+void D2DDrawContext::strokePixelRect(const CRect& centreLine, CCoord width, const CColor& color)
 {
-    CGraphicsPath path;
-    path.addEllipse(rect);
-    if (style == kDrawFilled || style == kDrawFilledAndStroked)
-        drawGraphicsPath(&path, kPathFilled);
-    if (style == kDrawStroked || style == kDrawFilledAndStroked)
-        drawGraphicsPath(&path, kPathStroked);
+    const Scope scope(*this);
+    if (scope.empty)
+        return;
+    target->SetTransform(D2D1::Matrix3x2F::Identity());
+    if (const auto frame = brush(color))
+        target->DrawRectangle(rectF(centreLine), frame.get(), float(width));
 }
 
 void D2DDrawContext::clearRect(const CRect& rect)
@@ -354,31 +319,31 @@ ComPtr<ID2D1PathGeometry> D2DDrawContext::geometry(const CGraphicsPath& path, bo
     return result;
 }
 
-void D2DDrawContext::drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode)
+void D2DDrawContext::strokePath(const CGraphicsPath& path, CCoord width)
 {
-    if (!path)
-        return;
     const Scope scope(*this);
     if (scope.empty)
         return;
-    const auto shape = geometry(*path, mode == kPathFilledEvenOdd);
-    if (!shape)
+    const auto shape = geometry(path, false);
+    const auto frame = brush(getFrameColor());
+    if (shape && frame)
+        target->DrawGeometry(shape.get(), frame.get(), float(width));
+}
+
+void D2DDrawContext::fillPath(const CGraphicsPath& path, bool evenOdd)
+{
+    const Scope scope(*this);
+    if (scope.empty)
         return;
-    if (mode == kPathStroked)
-    {
-        if (const auto frame = brush(getFrameColor()))
-            target->DrawGeometry(shape.get(), frame.get(), strokeWidth());
-        return;
-    }
-    if (const auto fill = brush(getFillColor()))
+    const auto shape = geometry(path, evenOdd);
+    const auto fill = brush(getFillColor());
+    if (shape && fill)
         target->FillGeometry(shape.get(), fill.get());
 }
 
-void D2DDrawContext::fillLinearGradient(CGraphicsPath* path, const CGradient& gradient,
-                                        const CPoint& startPoint, const CPoint& endPoint, bool evenOdd)
+void D2DDrawContext::fillGradient(const CGraphicsPath& path, const CGradient& gradient,
+                                  const CPoint& startPoint, const CPoint& endPoint, bool evenOdd)
 {
-    if (!path)
-        return;
     const Scope scope(*this);
     if (scope.empty)
         return;
@@ -387,7 +352,7 @@ void D2DDrawContext::fillLinearGradient(CGraphicsPath* path, const CGradient& gr
         stops.push_back(D2D1::GradientStop(float(offset), colorF(color, getGlobalAlpha())));
     ComPtr<ID2D1GradientStopCollection> collection;
     ComPtr<ID2D1LinearGradientBrush> fill;
-    const auto shape = geometry(*path, evenOdd);
+    const auto shape = geometry(path, evenOdd);
     if (stops.empty() || !shape ||
         FAILED(target->CreateGradientStopCollection(stops.data(), UINT32(stops.size()), collection.put())) ||
         FAILED(target->CreateLinearGradientBrush(
@@ -398,9 +363,9 @@ void D2DDrawContext::fillLinearGradient(CGraphicsPath* path, const CGradient& gr
     target->FillGeometry(shape.get(), fill.get());
 }
 
-void D2DDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset, float alpha)
+void D2DDrawContext::drawImage(CBitmap& bitmap, const CRect& dest, const CPoint& offset, float alpha)
 {
-    const auto* image = bitmap ? dynamic_cast<const Win32Bitmap*>(bitmap->getPlatformBitmap()) : nullptr;
+    const auto* image = dynamic_cast<const Win32Bitmap*>(bitmap.getPlatformBitmap());
     if (!image)
         return;
     auto& cached = bitmapCache[image];
@@ -447,11 +412,9 @@ ComPtr<IDWriteTextLayout> D2DDrawContext::layout(const std::string& text)
     return result;
 }
 
-void D2DDrawContext::drawString(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign,
-                                bool antialias)
+void D2DDrawContext::drawText(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign,
+                              bool antialias)
 {
-    if (text.empty())
-        return;
     const Scope scope(*this);
     const auto textLayout = layout(text);
     const auto colour = brush(getFontColor());
@@ -462,20 +425,13 @@ void D2DDrawContext::drawString(const std::string& text, const CRect& rect, CHor
     UINT32 lines = 0;
     textLayout->GetMetrics(&metrics);
     textLayout->GetLineMetrics(&line, 1, &lines);
-    const double width = metrics.widthIncludingTrailingWhitespace;
-    double x = rect.left;
-    if (hAlign == kCenterText)
-        x = rect.left + (rect.getWidth() - width) / 2.;
-    else if (hAlign == kRightText)
-        x = rect.right - width;
-    // The baseline sits where the cairo back end puts it: centred between ascent and descent.
     const double ascent = line.baseline;
-    const double descent = line.height - line.baseline;
-    const double baseline = rect.top + (rect.getHeight() + ascent - descent) / 2.;
+    const CPoint origin = textOrigin(rect, hAlign, metrics.widthIncludingTrailingWhitespace, ascent,
+                                     line.height - line.baseline);
     target->PushAxisAlignedClip(rectF(rect), D2D1_ANTIALIAS_MODE_ALIASED);
     target->SetTextAntialiasMode(antialias ? D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE
                                            : D2D1_TEXT_ANTIALIAS_MODE_ALIASED);
-    target->DrawTextLayout(pointF(x, baseline - ascent), textLayout.get(), colour.get(),
+    target->DrawTextLayout(pointF(origin.x, origin.y - ascent), textLayout.get(), colour.get(),
                            D2D1_DRAW_TEXT_OPTIONS_NONE);
     target->PopAxisAlignedClip();
 }

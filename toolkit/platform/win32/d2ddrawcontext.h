@@ -45,25 +45,30 @@ public:
     D2DDrawContext(ID2D1RenderTarget* target, IDWriteFactory* writeFactory, D2DBitmapCache& bitmaps,
                    const CRect& drawableRect);
 
-    void drawLine(const CPoint& start, const CPoint& end) override;
-    void drawRect(const CRect& rect, CDrawStyle style = kDrawStroked) override;
-    void drawEllipse(const CRect& rect, CDrawStyle style = kDrawStroked) override;
     void clearRect(const CRect& rect) override;
-    void drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode = kPathFilled) override;
-    void fillLinearGradient(CGraphicsPath* path, const CGradient& gradient, const CPoint& startPoint,
-                            const CPoint& endPoint, bool evenOdd = false) override;
-    void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(0, 0),
-                    float alpha = 1.f) override;
-    void drawString(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign = kCenterText,
-                    bool antialias = true) override;
     CCoord getStringWidth(const std::string& text) override;
 
 private:
     class Scope;
     ComPtr<ID2D1SolidColorBrush> brush(const CColor& color, float extraAlpha = 1.f);
+
+    void strokeLine(const CPoint& from, const CPoint& to, CCoord width) override;
+    void fillPixelRect(const CRect& pixels, const CColor& color) override;
+    void strokePixelRect(const CRect& centreLine, CCoord width, const CColor& color) override;
+
+    // The path as a Direct2D geometry of the render target's factory; null when it cannot be made.
     ComPtr<ID2D1PathGeometry> geometry(const CGraphicsPath& path, bool evenOdd);
+    void strokePath(const CGraphicsPath& path, CCoord width) override;
+    void fillPath(const CGraphicsPath& path, bool evenOdd) override;
+    void fillGradient(const CGraphicsPath& path, const CGradient& gradient, const CPoint& startPoint,
+                      const CPoint& endPoint, bool evenOdd) override;
+
+    // Makes the bitmap a Direct2D bitmap of the target once, in the owner's cache.
+    void drawImage(CBitmap& bitmap, const CRect& dest, const CPoint& offset, float alpha) override;
+
+    // One line of text in the state's font, not wrapped.
     ComPtr<IDWriteTextLayout> layout(const std::string& text);
-    float strokeWidth() const;
+    void drawText(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign, bool antialias) override;
 
     ID2D1RenderTarget* target;
     IDWriteFactory* write;
