@@ -3,13 +3,13 @@
 #include "comptr.h"
 #include "comscope.h"
 #include "d2ddrawcontext.h"
+#include "platform/backbufferedframe.h"
 #include "win32keys.h"
 
 #include <windowsx.h>
 
 #include <wincodec.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,11 +23,6 @@ constexpr UINT kDefaultDpi = 96;
 bool altHeld() noexcept
 {
     return GetKeyState(VK_MENU) < 0;
-}
-
-int windowExtent(CCoord extent) noexcept
-{
-    return static_cast<int>(std::max(1.0, std::round(extent)));
 }
 
 CPoint pointOf(LPARAM lParam) noexcept
@@ -72,17 +67,17 @@ private:
     static inline HINSTANCE registeredFor = nullptr;
 };
 
-class Frame final : public IPlatformFrame, public IWin32Frame
+// Draws into a back buffer that is a WIC bitmap, which Direct2D renders into in software.
+class Frame final : public BackBufferedFrame, public IWin32Frame
 {
 public:
     Frame(IPlatformFrameCallback* frameCallback, const CRect& frameSize) noexcept
-        : callback(frameCallback), size(frameSize)
+        : BackBufferedFrame(frameCallback, frameSize)
     {
     }
 
     ~Frame() noexcept override
     {
-        *alive = false;
         if (window)
         {
             SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -109,28 +104,16 @@ public:
         classAcquired = WindowClass::acquire(module, &Frame::windowProc);
         if (!classAcquired)
             return false;
-        window = CreateWindowExW(
-            0, WindowClass::kName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-            static_cast<int>(size.left), static_cast<int>(size.top), windowExtent(size.getWidth()),
-            windowExtent(size.getHeight()), parent, nullptr, module, this);
+        const CRect size = getSize();
+        window = CreateWindowExW(0, WindowClass::kName, L"",
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                 static_cast<int>(size.left), static_cast<int>(size.top), windowWidth(),
+                                 windowHeight(), parent, nullptr, module, this);
         return window != nullptr;
     }
 
     PlatformType getPlatformType() const noexcept override { return PlatformType::kHWND; }
     void* getPlatformRepresentation() const noexcept override { return window; }
-    CRect getSize() const override { return size; }
-
-    bool setSize(const CRect& newSize) override
-    {
-        size = newSize;
-        dropBackBuffer();
-        SetWindowPos(window, nullptr, static_cast<int>(size.left), static_cast<int>(size.top),
-                     windowExtent(size.getWidth()), windowExtent(size.getHeight()),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-        InvalidateRect(window, nullptr, FALSE);
-        return true;
-    }
-
     void invalidRect(const CRect& rect) override
     {
         const RECT area{static_cast<LONG>(std::floor(rect.left)), static_cast<LONG>(std::floor(rect.top)),
@@ -181,7 +164,7 @@ private:
         switch (message)
         {
         case WM_PAINT:
-            paint();
+            onPaint();
             return true;
         case WM_ERASEBKGND:
             result = 1;
@@ -237,7 +220,7 @@ private:
             return true;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            callback->platformOnFocusChanged(message == WM_SETFOCUS);
+            frameCallback().platformOnFocusChanged(message == WM_SETFOCUS);
             return true;
         case WM_DPICHANGED_AFTERPARENT:
             InvalidateRect(window, nullptr, FALSE);
@@ -262,7 +245,7 @@ private:
         SetCapture(window);
         const auto buttons =
             button | modifiersFromMouse(wParam, altHeld())() | (doubleClick ? kDoubleClick : 0);
-        callback->platformOnMouseDown(pointOf(lParam), buttons);
+        frameCallback().platformOnMouseDown(pointOf(lParam), buttons);
         return true;
     }
 
@@ -271,7 +254,7 @@ private:
         constexpr WPARAM kAnyButton = MK_LBUTTON | MK_MBUTTON | MK_RBUTTON | MK_XBUTTON1 | MK_XBUTTON2;
         if ((wParam & kAnyButton) == 0 && GetCapture() == window)
             ReleaseCapture();
-        callback->platformOnMouseUp(pointOf(lParam), button | modifiersFromMouse(wParam, altHeld())());
+        frameCallback().platformOnMouseUp(pointOf(lParam), button | modifiersFromMouse(wParam, altHeld())());
         return true;
     }
 
@@ -282,7 +265,7 @@ private:
             TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 0};
             trackingLeave = TrackMouseEvent(&track) != FALSE;
         }
-        callback->platformOnMouseMoved(pointOf(lParam), buttonsFromMouse(wParam, altHeld()));
+        frameCallback().platformOnMouseMoved(pointOf(lParam), buttonsFromMouse(wParam, altHeld()));
     }
 
     void mouseLeft()
@@ -298,7 +281,7 @@ private:
             if (GetKeyState(key) < 0)
                 buttons |= flag;
         }
-        callback->platformOnMouseExited(CPoint(where.x, where.y), buttons);
+        frameCallback().platformOnMouseExited(CPoint(where.x, where.y), buttons);
     }
 
     // Wheel messages carry the pointer in screen coordinates, and a distance in 120ths of a notch. One the
@@ -308,8 +291,8 @@ private:
         POINT where{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         ScreenToClient(window, &where);
         const float distance = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
-        return callback->platformOnMouseWheel(CPoint(where.x, where.y), axis, distance,
-                                              buttonsFromMouse(GET_KEYSTATE_WPARAM(wParam), altHeld()));
+        return frameCallback().platformOnMouseWheel(CPoint(where.x, where.y), axis, distance,
+                                                    buttonsFromMouse(GET_KEYSTATE_WPARAM(wParam), altHeld()));
     }
 
     // Answers whether the frame used the key.
@@ -318,32 +301,37 @@ private:
         if (message == WM_CHAR || message == WM_SYSCHAR)
         {
             const auto code = characters.read(static_cast<wchar_t>(wParam), currentKeyModifiers());
-            return code && callback->platformOnKeyDown(*code);
+            return code && frameCallback().platformOnKeyDown(*code);
         }
         constexpr LPARAM kExtendedKey = 1 << 24;
         const auto code = keyCodeFromVirtualKey(wParam, (lParam & kExtendedKey) != 0, currentKeyModifiers());
         if (!code)
             return false;
         const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-        return down ? callback->platformOnKeyDown(*code) : callback->platformOnKeyUp(*code);
+        return down ? frameCallback().platformOnKeyDown(*code) : frameCallback().platformOnKeyUp(*code);
     }
 
     void onResized(int width, int height)
     {
-        if (width == windowExtent(size.getWidth()) && height == windowExtent(size.getHeight()))
-            return;
-        size = CRect(size.left, size.top, size.left + width, size.top + height);
-        dropBackBuffer();
+        const CRect size = getSize();
+        takeWindowSize(CRect(size.left, size.top, size.left + width, size.top + height));
     }
 
-    void dropBackBuffer() noexcept
+    void moveWindow() override
+    {
+        const CRect size = getSize();
+        SetWindowPos(window, nullptr, static_cast<int>(size.left), static_cast<int>(size.top), windowWidth(),
+                     windowHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    void dropBackBuffer() noexcept override
     {
         bitmaps.clear();
         target.reset();
         backBuffer.reset();
     }
 
-    bool makeBackBuffer(UINT width, UINT height)
+    bool makeBackBuffer(int width, int height) override
     {
         if (target)
             return true;
@@ -352,8 +340,8 @@ private:
             D2D1_RENDER_TARGET_TYPE_DEFAULT,
             D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), float(kDefaultDpi),
             float(kDefaultDpi));
-        if (FAILED(wic->CreateBitmap(width, height, GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad,
-                                     backBuffer.put())) ||
+        if (FAILED(wic->CreateBitmap(UINT(width), UINT(height), GUID_WICPixelFormat32bppPBGRA,
+                                     WICBitmapCacheOnLoad, backBuffer.put())) ||
             FAILED(d2d->CreateWicBitmapRenderTarget(backBuffer.get(), properties, target.put())))
         {
             dropBackBuffer();
@@ -362,49 +350,38 @@ private:
         return true;
     }
 
-    void paint()
+    // The painted area goes to the window through the device context of the paint under way.
+    void onPaint()
     {
         PAINTSTRUCT paintStruct{};
-        const HDC dc = BeginPaint(window, &paintStruct);
-        const auto stillAlive = alive;
-        drawArea(dc, paintStruct.rcPaint);
-        if (*stillAlive)
-            EndPaint(window, &paintStruct);
+        paintDC = BeginPaint(window, &paintStruct);
+        const RECT& area = paintStruct.rcPaint;
+        if (!paint(CRect(area.left, area.top, area.right, area.bottom)))
+            return;
+        paintDC = nullptr;
+        EndPaint(window, &paintStruct);
     }
 
-    void drawArea(HDC dc, RECT area)
+    std::unique_ptr<CDrawContext> beginDraw(const CRect& bufferRect) override
     {
-        const UINT width = static_cast<UINT>(windowExtent(size.getWidth()));
-        const UINT height = static_cast<UINT>(windowExtent(size.getHeight()));
-        area.left = std::clamp<LONG>(area.left, 0, LONG(width));
-        area.right = std::clamp<LONG>(area.right, 0, LONG(width));
-        area.top = std::clamp<LONG>(area.top, 0, LONG(height));
-        area.bottom = std::clamp<LONG>(area.bottom, 0, LONG(height));
-        if (area.right <= area.left || area.bottom <= area.top || !makeBackBuffer(width, height))
-            return;
-
-        const CRect region(area.left, area.top, area.right, area.bottom);
-        const auto stillAlive = alive;
         target->BeginDraw();
-        {
-            D2DDrawContext context(target.get(), write.get(), bitmaps, CRect(0, 0, width, height));
-            context.setClipRect(region);
-            callback->platformDrawRect(&context, region);
-        }
-        if (!*stillAlive)
-            return;
-        if (target->EndDraw() == static_cast<HRESULT>(D2DERR_RECREATE_TARGET))
-        {
-            dropBackBuffer();
-            InvalidateRect(window, nullptr, FALSE);
-            return;
-        }
-        copyToWindow(dc, area);
+        return std::make_unique<D2DDrawContext>(target.get(), write.get(), bitmaps, bufferRect);
     }
 
-    void copyToWindow(HDC dc, const RECT& area)
+    // A target that Direct2D lost is made anew, and the whole window drawn again.
+    bool endDraw() override
     {
-        const WICRect lockArea{area.left, area.top, area.right - area.left, area.bottom - area.top};
+        if (target->EndDraw() != static_cast<HRESULT>(D2DERR_RECREATE_TARGET))
+            return true;
+        dropBackBuffer();
+        InvalidateRect(window, nullptr, FALSE);
+        return false;
+    }
+
+    void copyToWindow(const CRect& area) override
+    {
+        const WICRect lockArea{static_cast<INT>(area.left), static_cast<INT>(area.top),
+                               static_cast<INT>(area.getWidth()), static_cast<INT>(area.getHeight())};
         ComPtr<IWICBitmapLock> lock;
         UINT stride = 0;
         UINT bytes = 0;
@@ -419,12 +396,10 @@ private:
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
-        StretchDIBits(dc, area.left, area.top, lockArea.Width, lockArea.Height, 0, 0, lockArea.Width,
+        StretchDIBits(paintDC, lockArea.X, lockArea.Y, lockArea.Width, lockArea.Height, 0, 0, lockArea.Width,
                       lockArea.Height, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
     }
 
-    IPlatformFrameCallback* callback;
-    CRect size;
     ComScope com;
     ComPtr<ID2D1Factory> d2d;
     ComPtr<IDWriteFactory> write;
@@ -433,11 +408,11 @@ private:
     ComPtr<ID2D1RenderTarget> target;
     D2DBitmapCache bitmaps;
     HWND window = nullptr;
+    HDC paintDC = nullptr;
     bool classAcquired = false;
     bool trackingLeave = false;
     CharacterReader characters;
     std::function<void(double)> dpiChanged;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 } // namespace

@@ -1,12 +1,11 @@
 // The Win32 platform's frames: a child window inside the host's window (platform type "HWND", the parent
 // being the host's HWND), painted with Direct2D and DirectWrite.
 //
-// The window draws into a back buffer of its own size, a WIC bitmap that Direct2D renders into in software,
-// and copies the painted area to the screen in one step, so a redraw never shows half-painted views; it
-// draws in the window's pixels whatever the monitor's DPI (the host's content scale or the window's DPI
-// scale goes into the frame's zoom). Mouse buttons take the capture until the last one is released; the
-// keyboard focus is taken when a view asks for it (a text edit starting to edit) and given back to the
-// parent when it is done.
+// The window draws into a back buffer of its own size (platform/backbufferedframe.h), a WIC bitmap that
+// Direct2D renders into in software, and copies the painted area to the screen in one step; it draws in the
+// window's pixels whatever the monitor's DPI (the host's content scale or the window's DPI scale goes into
+// the frame's zoom). Mouse buttons take the capture until the last one is released; the keyboard focus is
+// taken when a view asks for it (a text edit starting to edit) and given back to the parent when it is done.
 //
 // Threads: everything runs on the thread that opened the frame, the GUI thread: its messages arrive through
 // that thread's message loop, which the host runs.

@@ -1,16 +1,15 @@
 #include "x11frame.h"
 
 #include "cairodrawcontext.h"
+#include "platform/backbufferedframe.h"
 #include "x11errortrap.h"
 #include "x11handles.h"
 #include "x11keys.h"
 #include "xembed.h"
 
 #include <X11/Xutil.h>
-#include <algorithm>
 #include <bit>
 #include <cairo-xlib.h>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <sys/eventfd.h>
@@ -44,11 +43,6 @@ bool holdsCairoPixels(const Visual& visual, int depth) noexcept
 {
     return visual.c_class == TrueColor && depth == 24 && visual.red_mask == 0xff0000 &&
            visual.green_mask == 0x00ff00 && visual.blue_mask == 0x0000ff;
-}
-
-unsigned int windowExtent(CCoord extent) noexcept
-{
-    return static_cast<unsigned int>(std::max(1.0, std::round(extent)));
 }
 
 // An eventfd the run loop watches beside the X connection: signalling it makes the run loop call back even
@@ -88,19 +82,20 @@ private:
     int descriptor;
 };
 
-class Frame final : public IPlatformFrame, private IPlatformRunLoop::IEventHandler
+// Draws into a back buffer that is an image in our memory: views are rasterised exactly as on the offscreen
+// platform, and no glyph or picture caches are kept on the server.
+class Frame final : public BackBufferedFrame, private IPlatformRunLoop::IEventHandler
 {
 public:
     Frame(IPlatformFrameCallback* frameCallback, DisplayHandle connection, const CRect& frameSize,
           IPlatformRunLoop* loop) noexcept
-        : callback(frameCallback), display(std::move(connection)), errors(display.get()), size(frameSize),
+        : BackBufferedFrame(frameCallback, frameSize), display(std::move(connection)), errors(display.get()),
           runLoop(loop), xembedAtom(XInternAtom(display.get(), "_XEMBED", False))
     {
     }
 
     ~Frame() noexcept override
     {
-        *alive = false;
         if (servedByRunLoop)
             runLoop->unregisterEventHandler(this);
         if (wakeUpServed)
@@ -125,10 +120,12 @@ public:
         attributes.event_mask = kEventMask;
         attributes.background_pixmap = None;
         attributes.border_pixel = 0;
-        const auto id = XCreateWindow(display.get(), parent, static_cast<int>(size.left),
-                                      static_cast<int>(size.top), windowExtent(size.getWidth()),
-                                      windowExtent(size.getHeight()), 0, parentAttributes.depth, InputOutput,
-                                      visual, CWEventMask | CWBackPixmap | CWBorderPixel, &attributes);
+        const CRect size = getSize();
+        const auto id =
+            XCreateWindow(display.get(), parent, static_cast<int>(size.left), static_cast<int>(size.top),
+                          static_cast<unsigned>(windowWidth()), static_cast<unsigned>(windowHeight()), 0,
+                          parentAttributes.depth, InputOutput, visual,
+                          CWEventMask | CWBackPixmap | CWBorderPixel, &attributes);
         window = WindowHandle(display.get(), id);
         setXEmbedInfo(display.get(), id, {kXEmbedVersion, kXEmbedMapped});
         XMapWindow(display.get(), id);
@@ -139,9 +136,8 @@ public:
         gc = GCHandle(display.get(), XCreateGC(display.get(), id, 0, nullptr));
         if (!holdsCairoPixels(*visual, parentAttributes.depth))
         {
-            windowSurface = Cairo::Surface(cairo_xlib_surface_create(
-                display.get(), id, visual, static_cast<int>(windowExtent(size.getWidth())),
-                static_cast<int>(windowExtent(size.getHeight()))));
+            windowSurface = Cairo::Surface(
+                cairo_xlib_surface_create(display.get(), id, visual, windowWidth(), windowHeight()));
         }
         servedByRunLoop = runLoop->registerEventHandler(ConnectionNumber(display.get()), this);
         wakeUpServed = wakeUp.fd() >= 0 && runLoop->registerEventHandler(wakeUp.fd(), &wakeUp);
@@ -156,25 +152,12 @@ public:
         return reinterpret_cast<void*>(static_cast<std::uintptr_t>(window.get()));
     }
 
-    CRect getSize() const override { return size; }
-
-    bool setSize(const CRect& newSize) override
-    {
-        size = newSize;
-        XMoveResizeWindow(display.get(), window.get(), static_cast<int>(size.left),
-                          static_cast<int>(size.top), windowExtent(size.getWidth()),
-                          windowExtent(size.getHeight()));
-        resizeSurfaces();
-        wakeUpIfQueued();
-        return true;
-    }
-
     void invalidRect(const CRect& rect) override { pending.unite(rect); }
 
     void redrawInvalidRegions() override
     {
-        drawPending();
-        wakeUpIfQueued();
+        if (drawPending())
+            wakeUpIfQueued();
     }
 
     void setKeyboardFocus(bool wanted) override
@@ -193,7 +176,7 @@ private:
     {
         if (dispatching)
             return;
-        const auto stillAlive = alive;
+        const auto guard = lifeGuard();
         dispatching = true;
         do
         {
@@ -205,10 +188,11 @@ private:
             {
                 dispatch(event);
                 // A callback may have closed the frame, which deleted this object.
-                if (!*stillAlive)
+                if (!guard.frameAlive())
                     return;
             }
-            drawPending();
+            if (!drawPending())
+                return;
             XFlush(display.get());
         } while (XEventsQueued(display.get(), QueuedAlready) > 0);
         dispatching = false;
@@ -238,17 +222,17 @@ private:
             break;
         case ButtonRelease:
             if (const auto flag = buttonFlag(event.xbutton.button); flag != 0)
-                callback->platformOnMouseUp(pointOf(event.xbutton),
-                                            flag | modifiersFromState(event.xbutton.state)());
+                frameCallback().platformOnMouseUp(pointOf(event.xbutton),
+                                                  flag | modifiersFromState(event.xbutton.state)());
             break;
         case MotionNotify:
             skipToLatestMove(event);
-            callback->platformOnMouseMoved(CPoint(event.xmotion.x, event.xmotion.y),
-                                           buttonsFromState(event.xmotion.state));
+            frameCallback().platformOnMouseMoved(CPoint(event.xmotion.x, event.xmotion.y),
+                                                 buttonsFromState(event.xmotion.state));
             break;
         case LeaveNotify:
-            callback->platformOnMouseExited(CPoint(event.xcrossing.x, event.xcrossing.y),
-                                            buttonsFromState(event.xcrossing.state));
+            frameCallback().platformOnMouseExited(CPoint(event.xcrossing.x, event.xcrossing.y),
+                                                  buttonsFromState(event.xcrossing.state));
             break;
         case KeyPress:
         case KeyRelease:
@@ -257,7 +241,7 @@ private:
         case FocusIn:
         case FocusOut:
             if (event.xfocus.detail != NotifyPointer)
-                callback->platformOnFocusChanged(event.type == FocusIn);
+                frameCallback().platformOnFocusChanged(event.type == FocusIn);
             break;
         case ClientMessage:
             onClientMessage(event.xclient);
@@ -295,7 +279,7 @@ private:
         {
             const auto axis = event.button <= 5 ? kMouseWheelAxisY : kMouseWheelAxisX;
             const float distance = (event.button == 4 || event.button == 7) ? 1.f : -1.f;
-            callback->platformOnMouseWheel(where, axis, distance, buttonsFromState(event.state));
+            frameCallback().platformOnMouseWheel(where, axis, distance, buttonsFromState(event.state));
             return;
         }
         const auto flag = buttonFlag(event.button);
@@ -311,8 +295,8 @@ private:
         lastPressTime = event.time;
         lastPressX = event.x;
         lastPressY = event.y;
-        callback->platformOnMouseDown(where, flag | modifiersFromState(event.state)() |
-                                                 (doubleClick ? kDoubleClick : 0));
+        frameCallback().platformOnMouseDown(where, flag | modifiersFromState(event.state)() |
+                                                       (doubleClick ? kDoubleClick : 0));
     }
 
     void onKey(XKeyEvent& event)
@@ -323,9 +307,9 @@ private:
         if (!code)
             return;
         if (event.type == KeyPress)
-            callback->platformOnKeyDown(*code);
+            frameCallback().platformOnKeyDown(*code);
         else
-            callback->platformOnKeyUp(*code);
+            frameCallback().platformOnKeyUp(*code);
     }
 
     void onClientMessage(const XClientMessageEvent& event)
@@ -333,27 +317,15 @@ private:
         if (event.message_type != xembedAtom || event.format != 32)
             return;
         if (event.data.l[1] == kXEmbedFocusIn)
-            callback->platformOnFocusChanged(true);
+            frameCallback().platformOnFocusChanged(true);
         else if (event.data.l[1] == kXEmbedFocusOut)
-            callback->platformOnFocusChanged(false);
+            frameCallback().platformOnFocusChanged(false);
     }
 
     void onConfigure(const XConfigureEvent& event)
     {
-        if (event.width == static_cast<int>(windowExtent(size.getWidth())) &&
-            event.height == static_cast<int>(windowExtent(size.getHeight())))
-            return;
-        size = CRect(event.x, event.y, event.x + event.width, event.y + event.height);
-        resizeSurfaces();
-    }
-
-    void resizeSurfaces()
-    {
-        backBuffer = {};
-        if (windowSurface)
-            cairo_xlib_surface_set_size(windowSurface.get(), static_cast<int>(windowExtent(size.getWidth())),
-                                        static_cast<int>(windowExtent(size.getHeight())));
-        pending = CRect(0, 0, size.getWidth(), size.getHeight());
+        if (takeWindowSize(CRect(event.x, event.y, event.x + event.width, event.y + event.height)))
+            invalidRect(CRect(0, 0, event.width, event.height));
     }
 
     // Keyboard focus can only go to a viewable window; asking otherwise is an X error.
@@ -365,36 +337,48 @@ private:
             XSetInputFocus(display.get(), window.get(), RevertToParent, CurrentTime);
     }
 
-    // Draws the invalid region into a back buffer and copies it to the window in one step, so a redraw
-    // never shows half-painted views. The back buffer is an image in our memory: views are rasterised
-    // exactly as on the offscreen platform, and no glyph or picture caches are kept on the server.
-    void drawPending()
+    // Answers false when drawing closed the frame, which deleted this object.
+    bool drawPending()
     {
-        const CRect windowRect(0, 0, size.getWidth(), size.getHeight());
-        auto area = pending;
+        const CRect area = pending;
         pending = CRect();
-        area.bound(windowRect);
-        if (area.isEmpty() || !window)
-            return;
-        area =
-            CRect(std::floor(area.left), std::floor(area.top), std::ceil(area.right), std::ceil(area.bottom));
+        return paint(area);
+    }
 
-        const auto width = static_cast<int>(windowExtent(size.getWidth()));
-        const auto height = static_cast<int>(windowExtent(size.getHeight()));
+    void moveWindow() override
+    {
+        const CRect size = getSize();
+        XMoveResizeWindow(display.get(), window.get(), static_cast<int>(size.left),
+                          static_cast<int>(size.top), static_cast<unsigned>(windowWidth()),
+                          static_cast<unsigned>(windowHeight()));
+        wakeUpIfQueued();
+    }
+
+    bool makeBackBuffer(int width, int height) override
+    {
+        if (!window)
+            return false;
         if (!backBuffer)
             backBuffer = Cairo::Surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
-        {
-            CairoDrawContext context(backBuffer.get(), windowRect);
-            context.setClipRect(area);
-            callback->platformDrawRect(&context, area);
-            context.flush();
-        }
-        copyToWindow(area, width, height);
+        return true;
+    }
+
+    // The surface cairo-xlib converts through follows the window's size.
+    void dropBackBuffer() noexcept override
+    {
+        backBuffer = {};
+        if (windowSurface)
+            cairo_xlib_surface_set_size(windowSurface.get(), windowWidth(), windowHeight());
+    }
+
+    std::unique_ptr<CDrawContext> beginDraw(const CRect& bufferRect) override
+    {
+        return std::make_unique<CairoDrawContext>(backBuffer.get(), bufferRect);
     }
 
     // Windows whose pixels are laid out like cairo's RGB24 take the back buffer as it is, with one plain
     // XPutImage; cairo-xlib converts for any other visual.
-    void copyToWindow(const CRect& area, int width, int height)
+    void copyToWindow(const CRect& area) override
     {
         const auto x = static_cast<int>(area.left);
         const auto y = static_cast<int>(area.top);
@@ -412,7 +396,7 @@ private:
         BorrowedImageHandle image(
             XCreateImage(display.get(), visual, 24, ZPixmap, 0,
                          reinterpret_cast<char*>(cairo_image_surface_get_data(backBuffer.get())),
-                         static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
+                         static_cast<unsigned>(windowWidth()), static_cast<unsigned>(windowHeight()), 32,
                          cairo_image_surface_get_stride(backBuffer.get())));
         if (!image)
             return;
@@ -421,7 +405,6 @@ private:
         XPutImage(display.get(), window.get(), gc.get(), image.get(), x, y, x, y, w, h);
     }
 
-    IPlatformFrameCallback* callback;
     DisplayHandle display;
     ErrorTrap errors;
     WindowHandle window;
@@ -429,7 +412,6 @@ private:
     GCHandle gc;
     Cairo::Surface windowSurface;
     Cairo::Surface backBuffer;
-    CRect size;
     CRect pending;
     SharedPointer<IPlatformRunLoop> runLoop;
     bool servedByRunLoop = false;
@@ -437,7 +419,6 @@ private:
     WakeUp wakeUp{[this] { serveQueuedEvents(); }};
     bool wakeUpServed = false;
     bool dispatching = false;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     unsigned int lastPressButton = 0;
     Time lastPressTime = 0;
     int lastPressX = 0;
