@@ -12,7 +12,6 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <numbers>
@@ -67,26 +66,6 @@ private:
     std::optional<std::string> answer;
     std::shared_ptr<std::vector<FileSelectorRequest>> asked;
 };
-
-// A PNG of `width` x `height` pixels drawn by `draw` with cairo.
-std::string drawPng(int width, int height, const std::function<void(cairo_t*)>& draw)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    draw(cr);
-    cairo_destroy(cr);
-    std::string bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length)
-        {
-            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
-    cairo_surface_destroy(surface);
-    return bytes;
-}
 
 void roundedRect(cairo_t* cr, double x, double y, double width, double height, double radius)
 {
@@ -172,33 +151,6 @@ DialogAnswer::DialogAnswer(std::optional<std::string> chosenPath)
 DialogAnswer::~DialogAnswer()
 {
     setPlatformFactory(std::move(previous));
-}
-
-SharedPointer<CBitmap> makeStrip(int width, int frameHeight, const std::vector<CColor>& frames)
-{
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, frameHeight * static_cast<int>(frames.size()));
-    cairo_t* cr = cairo_create(surface);
-    for (std::size_t i = 0; i < frames.size(); ++i)
-    {
-        const CColor& c = frames[i];
-        cairo_set_source_rgba(cr, c.normRed(), c.normGreen(), c.normBlue(), c.normAlpha());
-        cairo_rectangle(cr, 0, static_cast<double>(i) * frameHeight, width, frameHeight);
-        cairo_fill(cr);
-    }
-    cairo_destroy(cr);
-    std::vector<std::uint8_t> bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length)
-        {
-            auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-            out->insert(out->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
-    cairo_surface_destroy(surface);
-    return CBitmap::fromPNG(bytes.data(), bytes.size());
 }
 
 ParameterList compressorParameters()

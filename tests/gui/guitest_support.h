@@ -1,12 +1,13 @@
 // What the GUI controller's tests share: a connector and a window frame that record what the
 // controller asks of them, a controller that counts its editor hooks, the compressor's parameters as
 // the editor copies them, the shipped UI description registered under "PluginGUI.uidesc", and a
-// renderer of one editor page to PNG (also used by the gui-render tool). The program installs the
-// offscreen platform before the first test (guitest_support.cpp).
+// renderer of one editor page to PNG (also used by the gui-render tool), and the toolkit tests' images
+// (testimages.h). The program installs the offscreen platform before the first test (guitest_support.cpp).
 #pragma once
 
 #include "platform/iplatformfactory.h"
 #include "plugingui.h"
+#include "testimages.h"
 #include "vstgui.h"
 
 #include <map>
@@ -109,9 +110,6 @@ protected:
     void bindingAdded(ControlBinding&) override { ++added; }
     void bindingsReleased() override { ++released; }
 };
-
-// A vertical film strip of solid frames of one colour each, as a bitmap decoded from PNG bytes.
-SharedPointer<CBitmap> makeStrip(int width, int frameHeight, const std::vector<CColor>& frames);
 
 // The compressor's parameters, copied as the editor copies them for the controller.
 ParameterList compressorParameters();

@@ -1,8 +1,7 @@
 // Rendering on the offscreen platform, checked pixel by pixel against what the drawing must give:
 // fills, zoom, clipping, film-strip frames, meters, bitmap alpha, text and gradients.
+#include "testimages.h"
 #include "toolkit_test_support.h"
-
-#include <cairo.h>
 
 #include <cstdlib>
 
@@ -10,34 +9,6 @@ namespace VSTGUI::Test
 {
 namespace
 {
-
-// A vertical film strip of solid frames, encoded as PNG by cairo.
-SharedPointer<CBitmap> makeStrip(int width, int frameHeight, const std::vector<CColor>& frames)
-{
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, frameHeight * static_cast<int>(frames.size()));
-    cairo_t* cr = cairo_create(surface);
-    for (std::size_t i = 0; i < frames.size(); ++i)
-    {
-        const CColor& c = frames[i];
-        cairo_set_source_rgba(cr, c.normRed(), c.normGreen(), c.normBlue(), c.normAlpha());
-        cairo_rectangle(cr, 0, static_cast<double>(i) * frameHeight, width, frameHeight);
-        cairo_fill(cr);
-    }
-    cairo_destroy(cr);
-    std::vector<std::uint8_t> bytes;
-    cairo_surface_write_to_png_stream(
-        surface,
-        [](void* closure, const unsigned char* data, unsigned int length)
-        {
-            auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-            out->insert(out->end(), data, data + length);
-            return CAIRO_STATUS_SUCCESS;
-        },
-        &bytes);
-    cairo_surface_destroy(surface);
-    return CBitmap::fromPNG(bytes.data(), bytes.size());
-}
 
 class FillView : public CView
 {

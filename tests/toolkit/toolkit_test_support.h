@@ -3,6 +3,7 @@
 #pragma once
 
 #include "offscreenframe.h"
+#include "toolkit_test_doubles.h"
 #include "vstgui.h"
 
 #include <gtest/gtest.h>
@@ -18,28 +19,6 @@ class TestEditor : public VSTGUIEditorInterface
 public:
     int32_t getKnobMode() const override { return knobMode; }
     int32_t knobMode{kCircularMode};
-};
-
-// Records what a control reports.
-class RecordingListener : public IControlListener
-{
-public:
-    void valueChanged(CControl* control) override { values.push_back(control->getValue()); }
-    void controlBeginEdit(CControl*) override { ++begins; }
-    void controlEndEdit(CControl*) override { ++ends; }
-    void controlTagWillChange(CControl* control) override
-    {
-        tagEvents.push_back("will " + std::to_string(control->getTag()));
-    }
-    void controlTagDidChange(CControl* control) override
-    {
-        tagEvents.push_back("did " + std::to_string(control->getTag()));
-    }
-
-    std::vector<float> values;
-    std::vector<std::string> tagEvents;
-    int begins{0};
-    int ends{0};
 };
 
 class OffscreenFrameTest : public ::testing::Test

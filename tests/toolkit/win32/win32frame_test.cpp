@@ -1,5 +1,6 @@
 // Opens frames as Win32 children of a test window and drives them with window messages, served by the
 // thread's message loop the way a Windows host serves the editor. Runs under Wine with an X display.
+#include "../toolkit_test_doubles.h"
 #include "cframe.h"
 #include "controls/cbuttons.h"
 #include "controls/coptionmenu.h"
@@ -22,62 +23,10 @@ namespace
 constexpr CColor kBackground{200, 0, 0, 255};
 constexpr COLORREF kBackgroundPixel = RGB(200, 0, 0);
 
-// Remembers the mouse and wheel events that reach it.
-class RecordingView final : public CView
-{
-public:
-    using CView::CView;
-
-    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override
-    {
-        downs.push_back({where, buttons});
-        return kMouseEventHandled;
-    }
-    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override
-    {
-        moves.push_back({where, buttons});
-        return kMouseEventHandled;
-    }
-    CMouseEventResult onMouseUp(CPoint&, const CButtonState& buttons) override
-    {
-        ups.push_back(buttons);
-        return kMouseEventHandled;
-    }
-    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
-                 const CButtonState&) override
-    {
-        wheel.push_back({axis, distance});
-        wheelAt.push_back(where);
-        return true;
-    }
-
-    std::vector<std::pair<CPoint, CButtonState>> downs;
-    std::vector<std::pair<CPoint, CButtonState>> moves;
-    std::vector<CButtonState> ups;
-    std::vector<std::pair<CMouseWheelAxis, float>> wheel;
-    std::vector<CPoint> wheelAt;
-};
-
-class RecordingKeyboardHook final : public IKeyboardHook
-{
-public:
-    int32_t onKeyDown(const VstKeyCode& code, CFrame*) override
-    {
-        keys.push_back(code);
-        return 1;
-    }
-    int32_t onKeyUp(const VstKeyCode&, CFrame*) override { return 1; }
-
-    std::vector<VstKeyCode> keys;
-};
-
-class RecordingListener final : public IControlListener
-{
-public:
-    void valueChanged(CControl* control) override { changed.push_back(control); }
-
-    std::vector<CControl*> changed;
-};
+using VSTGUI::Test::ClosingView;
+using VSTGUI::Test::RecordingKeyboardHook;
+using VSTGUI::Test::RecordingListener;
+using VSTGUI::Test::RecordingView;
 
 LPARAM at(int x, int y) noexcept
 {
@@ -388,18 +337,6 @@ TEST_F(Win32Window, ResizingRedrawsTheNewAreaAndIdleRedrawsAtOnce)
     ASSERT_NE(win32Frame, nullptr);
     EXPECT_EQ(win32Frame->getDpiScale(), dpiScaleOf(host));
 }
-
-// Closes the frame from inside its own window's message.
-class ClosingView final : public CView
-{
-public:
-    using CView::CView;
-    CMouseEventResult onMouseDown(CPoint&, const CButtonState&) override
-    {
-        getFrame()->close();
-        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
-    }
-};
 
 TEST_F(Win32Window, AClickThatClosesTheFrameEndsTheMessageCleanly)
 {

@@ -3,6 +3,7 @@
 // GoogleTest comes before the X11 headers, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
+#include "../toolkit_test_doubles.h"
 #include "cairoexit.h"
 #include "cframe.h"
 #include "controls/cbuttons.h"
@@ -33,61 +34,10 @@ namespace
 
 constexpr CColor kBackground{200, 0, 0, 255};
 
-// Remembers the mouse and wheel events that reach it.
-class RecordingView final : public CView
-{
-public:
-    using CView::CView;
-
-    CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override
-    {
-        downs.push_back({where, buttons});
-        return kMouseEventHandled;
-    }
-    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override
-    {
-        moves.push_back({where, buttons});
-        return kMouseEventHandled;
-    }
-    CMouseEventResult onMouseUp(CPoint&, const CButtonState& buttons) override
-    {
-        ups.push_back(buttons);
-        return kMouseEventHandled;
-    }
-    bool onWheel(const CPoint&, const CMouseWheelAxis& axis, const float& distance,
-                 const CButtonState&) override
-    {
-        wheel.push_back({axis, distance});
-        return true;
-    }
-
-    std::vector<std::pair<CPoint, CButtonState>> downs;
-    std::vector<std::pair<CPoint, CButtonState>> moves;
-    std::vector<CButtonState> ups;
-    std::vector<std::pair<CMouseWheelAxis, float>> wheel;
-};
-
-class RecordingKeyboardHook final : public IKeyboardHook
-{
-public:
-    int32_t onKeyDown(const VstKeyCode& code, CFrame*) override
-    {
-        keys.push_back(code);
-        return 1;
-    }
-    int32_t onKeyUp(const VstKeyCode&, CFrame*) override { return 1; }
-
-    std::vector<VstKeyCode> keys;
-};
-
-// Remembers which controls reported a change, in order.
-class RecordingListener final : public IControlListener
-{
-public:
-    void valueChanged(CControl* control) override { changed.push_back(control); }
-
-    std::vector<CControl*> changed;
-};
+using VSTGUI::Test::ClosingView;
+using VSTGUI::Test::RecordingKeyboardHook;
+using VSTGUI::Test::RecordingListener;
+using VSTGUI::Test::RecordingView;
 
 struct ImageDestroyer
 {
@@ -379,18 +329,6 @@ TEST_F(X11Window, ResizingRedrawsTheNewAreaAndIdleRedrawsAtOnce)
     frame->idle();
     EXPECT_TRUE(waitWithoutServing([&] { return pixelAt(290, 140) == 0x0000fful; }));
 }
-
-// Deletes the frame's window from inside the frame's own event dispatch.
-class ClosingView final : public CView
-{
-public:
-    using CView::CView;
-    CMouseEventResult onMouseDown(CPoint&, const CButtonState&) override
-    {
-        getFrame()->close();
-        return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
-    }
-};
 
 TEST_F(X11Window, AClickThatClosesTheFrameEndsTheDispatchCleanly)
 {
