@@ -1,11 +1,14 @@
 #include "plugineditor.h"
 
 #include "cframe.h"
-#include "embeddedresources.h"
 
 #if defined(__linux__)
+#include "embeddedresources.h"
 #include "vst3runloop.h"
 #include "x11platform.h"
+#else
+#include "moduleentry.h"
+#include "win32platform.h"
 #endif
 
 #include <cmath>
@@ -23,6 +26,19 @@ constexpr const char* kEditorTemplate = "Editor";
 int32 wholePixels(double value) noexcept
 {
     return static_cast<int32>(std::trunc(value));
+}
+
+// The toolkit's platform for the host's windows, installed before an editor parses its UI description,
+// which it finds through it: on Linux the description is linked into the module and registered by name; on
+// Windows it is among the module's resources, which the Win32 platform reads, with its own XML reader.
+void installNativePlatform()
+{
+#if defined(__linux__)
+    VSTGUI::X11::install();
+    registerEmbeddedResources();
+#else
+    VSTGUI::Win32::install(moduleHandle());
+#endif
 }
 
 } // namespace
@@ -54,7 +70,7 @@ IPlugView* PluginEditor::create(VST3Plugin& plugin) noexcept
 {
     try
     {
-        registerEmbeddedResources();
+        installNativePlatform();
         return new PluginEditor(kDescriptionName, plugin.getKernel(), plugin.getGuiConnector(), &plugin);
     }
     catch (const std::bad_alloc&)
@@ -94,7 +110,6 @@ void PluginEditor::openWhenReady()
     runLoop = VSTGUI::makeOwned<VST3RunLoop>(hostLoop);
     hostLoop->release();
     config.runLoop = VSTGUI::SharedPointer<VSTGUI::IPlatformRunLoop>(runLoop.get());
-    VSTGUI::X11::registerPlatform();
 #endif
 
     const auto parameters = kernel->copyParameters(true);

@@ -57,7 +57,8 @@ public:
                  VST3Plugin* editController);
     ~PluginEditor() override;
 
-    // The shell's editor factory: an editor for this instance with one reference, or null.
+    // The shell's editor factory: installs the toolkit's native platform (X11 or Win32) and answers an
+    // editor for this instance with one reference, or null.
     static IPlugView* create(VST3Plugin& plugin) noexcept;
 
     // IPlugView

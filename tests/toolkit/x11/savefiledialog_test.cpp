@@ -110,7 +110,7 @@ TEST_F(FakeDialogPath, ThePlatformRunsSaveDialogsAndKeepsAFactoryAlreadyInstalle
 {
     addProgram("zenity", "/tmp/saved.txt\n", 0);
     auto previous = setPlatformFactory(nullptr);
-    registerPlatform();
+    X11::install();
     const auto* factory = getPlatformFactory();
     ASSERT_NE(factory, nullptr);
     FileSelectorRequest request;
@@ -124,7 +124,7 @@ TEST_F(FakeDialogPath, ThePlatformRunsSaveDialogsAndKeepsAFactoryAlreadyInstalle
     EXPECT_EQ(factory->runFileSelector(request), std::nullopt) << "only save dialogs are shown";
 
     setPlatformFactory(std::make_unique<InjectedPathFactory>());
-    registerPlatform();
+    X11::install();
     EXPECT_EQ(getPlatformFactory()->runFileSelector(request), "/injected");
     setPlatformFactory(std::move(previous));
 }

@@ -55,7 +55,7 @@ protected:
             server.emplace(std::move(*started));
         if (server)
             setenv("DISPLAY", server->displayName().c_str(), 1);
-        registerPlatform();
+        X11::install();
     }
 
     static void TearDownTestSuite()

@@ -24,7 +24,7 @@ public:
 
 } // namespace
 
-void registerPlatform()
+void install()
 {
     registerPlatformFrameFactory(
         kPlatformTypeNameX11,

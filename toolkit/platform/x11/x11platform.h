@@ -9,6 +9,6 @@ namespace VSTGUI::X11
 // shown by zenity or kdialog (savefiledialog.h). It has no timers of its own: an X11 frame always
 // brings the host's run loop. Call on the GUI thread before the first CFrame::open on X11; repeated
 // calls are harmless.
-void registerPlatform();
+void install();
 
 } // namespace VSTGUI::X11
