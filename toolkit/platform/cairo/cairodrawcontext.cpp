@@ -70,31 +70,34 @@ void CairoDrawContext::strokeLine(const CPoint& from, const CPoint& to, CCoord w
     cairo_stroke(c);
 }
 
-void CairoDrawContext::fillPixelRect(const CRect& pixels, const CColor& color)
+bool CairoDrawContext::preparePixelRect(const CRect& pixels)
 {
     if (!prepare())
-        return;
+        return false;
     cairo_t* c = cr.get();
     cairo_save(c);
     cairo_identity_matrix(c);
     cairo_rectangle(c, pixels.left, pixels.top, pixels.getWidth(), pixels.getHeight());
+    return true;
+}
+
+void CairoDrawContext::fillPixelRect(const CRect& pixels, const CColor& color)
+{
+    if (!preparePixelRect(pixels))
+        return;
     setSourceColor(color);
-    cairo_fill(c);
-    cairo_restore(c);
+    cairo_fill(cr.get());
+    cairo_restore(cr.get());
 }
 
 void CairoDrawContext::strokePixelRect(const CRect& centreLine, CCoord width, const CColor& color)
 {
-    if (!prepare())
+    if (!preparePixelRect(centreLine))
         return;
-    cairo_t* c = cr.get();
-    cairo_save(c);
-    cairo_identity_matrix(c);
-    cairo_rectangle(c, centreLine.left, centreLine.top, centreLine.getWidth(), centreLine.getHeight());
-    cairo_set_line_width(c, width);
+    cairo_set_line_width(cr.get(), width);
     setSourceColor(color);
-    cairo_stroke(c);
-    cairo_restore(c);
+    cairo_stroke(cr.get());
+    cairo_restore(cr.get());
 }
 
 void CairoDrawContext::clearRect(const CRect& rect)

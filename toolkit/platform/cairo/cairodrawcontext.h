@@ -31,6 +31,9 @@ private:
     bool prepare();
     void setSourceColor(const CColor& color, float extraAlpha = 1.f);
 
+    // prepare(), then the rectangle `pixels` as the path under a saved state with no transform, which the
+    // caller restores once it has drawn; false when nothing would be drawn.
+    bool preparePixelRect(const CRect& pixels);
     void fillPixelRect(const CRect& pixels, const CColor& color) override;
     void strokePixelRect(const CRect& centreLine, CCoord width, const CColor& color) override;
     void strokeLine(const CPoint& from, const CPoint& to, CCoord width) override;
