@@ -2,8 +2,9 @@
 # Installs what is missing, checks that no layer includes a higher one, builds with warnings as errors,
 # and runs every test twice: once in the Release build and once under AddressSanitizer +
 # UndefinedBehaviorSanitizer. Between the two, the Windows build (MinGW-w64) puts its module into the same
-# bundle and runs its tests under Wine. Then the two-thread tests run under ThreadSanitizer and each fuzz
-# target runs for a bounded time (VORNIK_FUZZ_SECONDS, 30 by default).
+# bundle and runs its tests under Wine, and the release packages are made from both builds and tested. Then
+# the two-thread tests run under ThreadSanitizer and each fuzz target runs for a bounded time
+# (VORNIK_FUZZ_SECONDS, 30 by default).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -18,6 +19,10 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 ./scripts/build-windows.sh --test build
+
+# The release artefacts from these two builds, tested as a user installs them (the Windows installer under
+# Wine in a fresh prefix; the Debian package for real only as root).
+./scripts/package.sh --test
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORNIK_SANITIZE=ON -DVORNIK_BUILD_BENCHMARKS=OFF
 cmake --build build-asan -j "$jobs"

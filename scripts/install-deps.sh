@@ -16,6 +16,8 @@ packages=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 wine libgl1-mesa-dri
     # Fuzzing: clang with libFuzzer and the sanitizer runtimes.
     clang libclang-rt-14-dev
+    # Release packages (scripts/package.sh): the Windows installer, the Debian package's tools and checker.
+    nsis dpkg-dev fakeroot lintian zip
 )
 
 missing=()

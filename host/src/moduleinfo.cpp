@@ -2,7 +2,9 @@
 
 #include <pluginterfaces/base/funknown.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -63,10 +65,59 @@ std::string classId(const Steinberg::TUID cid)
     return text;
 }
 
+struct Snapshot
+{
+    double scale;
+    std::string path;
+};
+
+// The class's pictures in the bundle's snapshot folder, smallest scale first.
+std::vector<Snapshot> snapshotsOf(const std::filesystem::path& bundle, const std::string& cid)
+{
+    const std::filesystem::path folder = bundle / "Contents" / "Resources" / "Snapshots";
+    std::vector<Snapshot> found;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        return found;
+    const std::string prefix = cid + "_snapshot";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - 4, 4, ".png") != 0)
+            continue;
+        const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        double scale = 1.0;
+        if (!rest.empty())
+        {
+            // "_2.0x": an underscore, a positive number and an x, nothing else.
+            if (rest.size() < 3 || rest.front() != '_' || rest.back() != 'x')
+                continue;
+            const std::string number = rest.substr(1, rest.size() - 2);
+            char* end = nullptr;
+            scale = std::strtod(number.c_str(), &end);
+            if (end != number.c_str() + number.size() || !(scale > 0.0))
+                continue;
+        }
+        found.push_back({scale, "Contents/Resources/Snapshots/" + name});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Snapshot& a, const Snapshot& b) { return a.scale < b.scale; });
+    return found;
+}
+
+std::string scaleText(double scale)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", scale);
+    return text;
+}
+
 } // namespace
 
-std::string moduleInfoJson(const Module& module, const std::string& moduleName)
+std::string moduleInfoJson(const Module& module, const std::filesystem::path& bundle)
 {
+    const std::string moduleName = bundle.stem().string();
     const FactoryInfo factory = module.factoryInfo();
     const std::vector<ClassInfo> classes = module.classes();
     std::ostringstream json;
@@ -91,8 +142,9 @@ std::string moduleInfoJson(const Module& module, const std::string& moduleName)
     for (std::size_t i = 0; i < classes.size(); ++i)
     {
         const ClassInfo& c = classes[i];
+        const std::string cid = classId(c.cid);
         json << (i == 0 ? "\n" : ",\n") << "    {\n"
-             << "      \"CID\": " << jsonString(classId(c.cid)) << ",\n"
+             << "      \"CID\": " << jsonString(cid) << ",\n"
              << "      \"Category\": " << jsonString(c.category) << ",\n"
              << "      \"Name\": " << jsonString(c.name) << ",\n"
              << "      \"Vendor\": " << jsonString(c.vendor) << ",\n"
@@ -105,8 +157,14 @@ std::string moduleInfoJson(const Module& module, const std::string& moduleName)
         json << "],\n"
              << "      \"Class Flags\": " << c.classFlags << ",\n"
              << "      \"Cardinality\": " << c.cardinality << ",\n"
-             << "      \"Snapshots\": []\n"
-             << "    }";
+             << "      \"Snapshots\": [";
+        const std::vector<Snapshot> snapshots = snapshotsOf(bundle, cid);
+        for (std::size_t s = 0; s < snapshots.size(); ++s)
+            json << (s == 0 ? "\n" : ",\n") << "        {\n"
+                 << "          \"Scale Factor\": " << scaleText(snapshots[s].scale) << ",\n"
+                 << "          \"Path\": " << jsonString(snapshots[s].path) << "\n"
+                 << "        }";
+        json << (snapshots.empty() ? "]\n" : "\n      ]\n") << "    }";
     }
     json << (classes.empty() ? "]\n" : "\n  ]\n") << "}\n";
     return json.str();

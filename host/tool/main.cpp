@@ -171,8 +171,21 @@ int info(const Arguments& args)
     {
         std::cout << "  id " << p.id << "  \"" << p.title << "\"  units \"" << p.units << "\"  default "
                   << p.defaultNormalized << " (" << plugin.parameterText(p.id, p.defaultNormalized)
-                  << ")  steps " << p.stepCount << "  unit " << p.unitId << "  flags " << flagsText(p.flags)
-                  << "\n";
+                  << ")  steps " << p.stepCount << "  unit " << p.unitId << "  flags " << flagsText(p.flags);
+        // The range as the plug-in writes its ends; a list's every entry.
+        if ((p.flags & Vst::ParameterInfo::kIsList) != 0 && p.stepCount > 0)
+        {
+            std::cout << "  values";
+            for (int32 step = 0; step <= p.stepCount; ++step)
+                std::cout << (step == 0 ? " \"" : ", \"")
+                          << plugin.parameterText(p.id, static_cast<double>(step) / p.stepCount) << "\"";
+        }
+        else
+        {
+            std::cout << "  range \"" << plugin.parameterText(p.id, 0.0) << "\" .. \""
+                      << plugin.parameterText(p.id, 1.0) << "\"";
+        }
+        std::cout << "\n";
     }
     for (const auto& u : plugin.units())
     {
@@ -198,7 +211,7 @@ int moduleInfo(const Arguments& args)
     if (bundle.filename().empty())
         bundle = bundle.parent_path();
     const Module module(bundle);
-    const std::string json = moduleInfoJson(module, bundle.stem().string());
+    const std::string json = moduleInfoJson(module, bundle);
     const auto out = args.get("out");
     if (!out)
     {

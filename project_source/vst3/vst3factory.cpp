@@ -18,7 +18,8 @@ using namespace Steinberg;
 
 constexpr char8 kVendorUrl[] = "https://www.ombrel.audio";
 constexpr char8 kVendorEmail[] = "mailto:support@ombrel.audio";
-constexpr char8 kClassVersion[] = "0.0.1.0";
+// The product version, from the build (CMake's project version).
+constexpr char8 kClassVersion[] = VORNIK_VERSION;
 constexpr char8 kSdkVersion[] = "VST 3.7.0";
 
 // Every instance the factory makes has the module's editor, on the platforms that have one.

@@ -1,13 +1,14 @@
 // gui-render: draws pages of the shipped editor, as the controller builds them on the offscreen
 // platform with the compressor's default settings and the needle meter settled on a value.
 //
-//   gui-render OUT.png [--page Main|Filter|Options|About] [--size 0..5] [--meter V]
+//   gui-render OUT.png [--page Main|Filter|Options|About] [--size 0..5] [--meter V] [--content-scale F]
 //   gui-render --all DIR      every page at 65, 100 and 150 % into DIR/<page>-<percent>.png
 //   gui-render --demo OUT.png the demonstration description of every extended control and custom view
 //                             (tests/gui/data/demo.uidesc), its wave views fed and its meters at 0.6
 //
 // Sizes are the "Scale GUI" entries: 0 Tiny (65 %), 1 Small, 2 Medium, 3 Normal (100 %, the default),
-// 4 Large, 5 Giant (150 %). The meter value defaults to 0.6.
+// 4 Large, 5 Giant (150 %). The meter value defaults to 0.6. A content scale (a host's display scale, 2 for
+// the 2x snapshot hosts show in their plug-in browsers) multiplies the size, 1 by default.
 //
 // The expected image of the rendering test is regenerated, when the art or the description changes,
 // with: build/bin/gui-render tests/gui/data/main-100.png
@@ -28,7 +29,8 @@ namespace
 
 int usage()
 {
-    std::cerr << "usage: gui-render OUT.png [--page Main|Filter|Options|About] [--size 0..5] [--meter V]\n"
+    std::cerr << "usage: gui-render OUT.png [--page Main|Filter|Options|About] [--size 0..5] [--meter V]"
+                 " [--content-scale F]\n"
                  "       gui-render --all DIR\n"
                  "       gui-render --demo OUT.png\n";
     return 2;
@@ -100,6 +102,8 @@ int run(int argc, char** argv)
             settings.sizeIndex = std::atoi(value.c_str());
         else if (option == "--meter")
             settings.meter = std::strtof(value.c_str(), nullptr);
+        else if (option == "--content-scale")
+            settings.contentScale = std::strtod(value.c_str(), nullptr);
         else
             return usage();
     }

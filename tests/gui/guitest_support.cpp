@@ -272,6 +272,7 @@ bool renderEditorPage(const RenderSettings& settings, const std::string& pngPath
     CFrame* frame = gui.getFrame();
     showPage(frame, settings.page);
     gui.applyScale(settings.sizeIndex);
+    gui.setContentScale(settings.contentScale);
     // A second of ticks: the needle's attack and release both settle well within it.
     for (int tick = 0; tick < 20; ++tick)
         Offscreen::advanceTimers(50);

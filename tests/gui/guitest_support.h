@@ -187,9 +187,11 @@ struct RenderSettings
     int32_t page{kMainPage};
     int32_t sizeIndex{3};
     float meter{0.6f};
+    // A host's content scale (2 for a 2x display), multiplying the size.
+    double contentScale{1.0};
 };
-// Opens the shipped editor offscreen with the compressor's defaults, shows the page at the size with
-// the meter settled on its value (timer ticks as in the editor), and writes what the frame shows.
+// Opens the shipped editor offscreen with the compressor's defaults, shows the page at the size and content
+// scale with the meter settled on its value (timer ticks as in the editor), and writes what the frame shows.
 bool renderEditorPage(const RenderSettings& settings, const std::string& pngPath);
 
 } // namespace VSTGUI::Test

@@ -101,7 +101,9 @@ TEST(Cli, InfoListsTheModuleAndBadCallsFail)
     for (const char* expected :
          {"vendor \"Fake Vendor\"", "\"Fake Gain\"", "Separate processor and controller",
           "Audio input  0  \"Main In\"  main  channels 2  arrangement Stereo", "Parameters (3)",
-          "id 0  \"Gain\"  units \"dB\"  default 0.5 (0.0000)", "id 2  \"Mode\"", "flags automate,list"})
+          "id 0  \"Gain\"  units \"dB\"  default 0.5 (0.0000)",
+          "flags automate  range \"-24.0000\" .. \"24.0000\"\n", "id 2  \"Mode\"",
+          "flags automate,list  values \"Clean\", \"Warm Tone\"\n"})
         EXPECT_NE(info.out.find(expected), std::string::npos) << expected << "\n" << info.out;
 
     const auto in = tempPath("cli_bad_in.wav");

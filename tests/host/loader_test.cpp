@@ -1,5 +1,6 @@
 #include "vst3host/error.h"
 #include "vst3host/module.h"
+#include "vst3host/moduleinfo.h"
 #include "vst3host/plugin.h"
 #include "vst3host/processharness.h"
 #include "vst3host/soak.h"
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tempfile.h"
+
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 using namespace Steinberg;
@@ -70,6 +74,47 @@ TEST(Module, ReadsFactoryAndClassInformation)
     EXPECT_EQ(effect->index, 0);
     EXPECT_EQ(module.findClass(kVstComponentControllerClass)->index, 1);
     EXPECT_FALSE(module.findClass("Nothing Of This Kind"));
+}
+
+// Hosts' plug-in browsers find a class's pictures through moduleinfo.json: only files named by the
+// convention count, listed smallest scale first with their paths inside the bundle.
+TEST(ModuleInfo, ListsEachClassesSnapshotsByScale)
+{
+    const auto folder = tempPath("pictured");
+    const auto bundle = folder / "FakeGain.vst3";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(bundle);
+    std::filesystem::copy(kBundle, bundle, std::filesystem::copy_options::recursive);
+    const auto snapshots = bundle / "Contents" / "Resources" / "Snapshots";
+    std::filesystem::create_directories(snapshots);
+    const std::string processor = "1F2E3D4C5B6A79881122334455667788";
+    for (const std::string& name :
+         {processor + "_snapshot_2.0x.png", processor + "_snapshot.png", processor + "_snapshot_big.png",
+          processor + "_snapshot_0x.png", processor + "_snapshot.txt", std::string("8877AA55_snapshot.png")})
+        std::ofstream(snapshots / name) << "png";
+
+    const std::string json = vst3host::moduleInfoJson(Module(bundle), bundle);
+    std::filesystem::remove_all(folder);
+
+    EXPECT_NE(json.find("\"Name\": \"FakeGain\""), std::string::npos);
+    const std::string expected = "\"Snapshots\": [\n"
+                                 "        {\n"
+                                 "          \"Scale Factor\": 1.0,\n"
+                                 "          \"Path\": \"Contents/Resources/Snapshots/" +
+                                 processor +
+                                 "_snapshot.png\"\n"
+                                 "        },\n"
+                                 "        {\n"
+                                 "          \"Scale Factor\": 2.0,\n"
+                                 "          \"Path\": \"Contents/Resources/Snapshots/" +
+                                 processor +
+                                 "_snapshot_2.0x.png\"\n"
+                                 "        }\n"
+                                 "      ]";
+    const auto first = json.find("\"Snapshots\"");
+    EXPECT_EQ(json.compare(first, expected.size(), expected), 0) << json;
+    EXPECT_NE(json.find("\"Snapshots\": []", first + expected.size()), std::string::npos)
+        << "the controller class has no pictures";
 }
 
 TEST(Plugin, SeparateControllerIsCreatedConnectedAndDescribed)

@@ -90,6 +90,7 @@ TEST_F(ModuleEntry, FactoryDescribesOneEffectClass)
     EXPECT_EQ(effect.subCategories, "Fx|Guitar");
     EXPECT_EQ(effect.vendor, "");
     EXPECT_EQ(effect.version, "0.0.1.0");
+    EXPECT_EQ(effect.version, VORNIK_VERSION) << "the class version is the build's product version";
     EXPECT_EQ(effect.sdkVersion, "VST 3.7.0");
     EXPECT_EQ(effect.cardinality, PClassInfo::kManyInstances);
     EXPECT_EQ(effect.classFlags, 0u);

@@ -1,5 +1,6 @@
 // The module carries the composed UI description as the DATA resource PLUGINGUI.UIDESC in US English, and
-// Windows finds it by the name the GUI asks for, in any case.
+// Windows finds it by the name the GUI asks for, in any case. Its version resource, which Explorer and
+// installers show, gives the product's version and names.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,67 @@ TEST(UIDescriptionResource, IsTheComposedDescriptionUnderItsNameInAnyCase)
         reinterpret_cast<LONG_PTR>(&languages));
     EXPECT_EQ(languages, std::vector<WORD>{1033});
     FreeLibrary(module);
+}
+
+std::string narrow(const wchar_t* text)
+{
+    std::string out;
+    for (; *text != 0; ++text)
+        out += static_cast<char>(*text);
+    return out;
+}
+
+TEST(VersionResource, GivesTheProductVersionAndNames)
+{
+    const std::wstring path = []
+    {
+        const std::string module = VORNIK_MODULE;
+        return std::wstring(module.begin(), module.end());
+    }();
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+    ASSERT_GT(size, 0u);
+    std::vector<char> data(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, data.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT fixedSize = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedSize));
+    ASSERT_EQ(fixedSize, sizeof(VS_FIXEDFILEINFO));
+    const std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                                std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                                std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
+                                std::to_string(LOWORD(fixed->dwFileVersionLS));
+    EXPECT_EQ(numbers, VORNIK_VERSION);
+    EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+
+    const struct
+    {
+        const wchar_t* key;
+        const char* expected;
+    } strings[] = {
+        {L"FileVersion", VORNIK_VERSION},
+        {L"ProductVersion", VORNIK_VERSION},
+        {L"CompanyName", "Ombrel"},
+        {L"ProductName", "VornikV0010"},
+        {L"OriginalFilename", "VornikV0010.vst3"},
+    };
+    for (const auto& entry : strings)
+    {
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + entry.key;
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length))
+            << narrow(entry.key);
+        EXPECT_EQ(narrow(value), entry.expected) << narrow(entry.key);
+    }
+    wchar_t* description = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\StringFileInfo\\040904B0\\FileDescription",
+                               reinterpret_cast<void**>(&description), &length));
+    EXPECT_NE(narrow(description).find("VornikV0010"), std::string::npos);
 }
 
 } // namespace

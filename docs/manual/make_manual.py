@@ -1,0 +1,435 @@
+#!/usr/bin/env python3
+"""Writes the user manual as one HTML file, with every picture inside it.
+
+Everything a user reads about a parameter (its name, range, default and unit) comes from the built module as
+`vst3host info` reports it, and the pictures of the pages are drawn from the built editor, so the manual never
+disagrees with the build it comes with. The markers on each picture sit where the UI description places the
+controls, named by the parameter each one is bound to.
+
+    make_manual.py --version V --info INFO.txt --uidesc PluginGUI.uidesc --pages DIR --out MANUAL.html
+
+DIR holds <page>.jpg for each page at 100 % (gui-render, then JPEG). The output depends on nothing else: the same inputs
+give the same bytes.
+"""
+import argparse
+import base64
+import html
+import re
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+PAGES = ["Main", "Filter", "Options", "About"]
+
+# What each control does, by parameter id; the names, ranges and defaults beside these come from the module.
+ABOUT_PARAMETER = {
+    0: "Gain applied to the detector's input only: raise it to make a quiet signal cross the threshold "
+       "sooner, without changing what you hear.",
+    1: "The level above which the compressor and limiter act, and below which the expander and gate act.",
+    2: "How fast the pedal reacts once the signal crosses the threshold. Short attacks catch the pick's "
+       "transient; longer ones let it through and squeeze what follows.",
+    3: "How fast the pedal lets go once the signal falls back. Long releases sustain notes smoothly; short "
+       "ones pump.",
+    4: "How strongly the level is changed beyond the threshold: 4 means 4 dB in give 1 dB out above the "
+       "threshold (compressor) or 1 dB below it gives 4 dB below (expander). The limiter and the gate use an "
+       "infinite ratio and ignore it.",
+    5: "Make-up gain after the dynamics, to bring the compressed signal back to the level of the bypassed one.",
+    6: "Width of the soft knee around the threshold: 0 dB is a hard corner, wider knees bend in gently.",
+    7: "The kind of dynamics: compressor, limiter, downward expander or gate (see above).",
+    8: "How the attack and release times are read. Digital: the detector covers 99 % of a change in the "
+       "stated time. Analog: the time is an RC time constant (63 % of the change), as in analog pedals, so "
+       "the same setting reacts several times slower.",
+    9: "The foot switch: SWITCH ON engages the effect, SWITCH OFF passes the signal as it came. The lamp shows "
+       "which.",
+    10: "Centre frequency of the band-pass filter on the detector.",
+    11: "Quality (sharpness) of the detector's band-pass filter: low values pass a wide band.",
+    12: "Turns the band-pass filter on the detector on or off.",
+    13: "Where the detector listens: Internal (the input itself) or SideChain (the side-chain input).",
+    14: "Which channel of a stereo input is processed; the result goes to both outputs.",
+    15: "The gain-reduction meter (read-only): the needle shows how far the pedal turns the signal down.",
+    39: "The page the editor shows.",
+}
+
+
+def parse_info(text):
+    """The parameters `vst3host info` lists: id, title, units, default text, flags and range or entries."""
+    parameters = []
+    line_pattern = re.compile(
+        r'^\s+id (?P<id>\d+)\s+"(?P<title>[^"]*)"\s+units "(?P<units>[^"]*)"\s+default (?P<norm>\S+) '
+        r'\((?P<default>[^)]*)\)\s+steps (?P<steps>\d+)\s+unit \S+\s+flags (?P<flags>\S+)\s+'
+        r'(?:range "(?P<low>[^"]*)" \.\. "(?P<high>[^"]*)"|values (?P<values>.*))$')
+    version = None
+    for line in text.splitlines():
+        class_match = re.match(r'^Class \d+\s+".*"\s+category "Audio Module Class".*\bversion (\S+)', line)
+        if class_match:
+            version = class_match.group(1)
+        match = line_pattern.match(line)
+        if not match:
+            continue
+        entry = match.groupdict()
+        entry["id"] = int(entry["id"])
+        entry["flags"] = entry["flags"].split(",")
+        entry["values"] = re.findall(r'"([^"]*)"', entry["values"]) if entry["values"] else None
+        parameters.append(entry)
+    if not parameters:
+        raise SystemExit("make_manual: no parameters in the module's information")
+    return parameters, version
+
+
+def control_positions(uidesc_path):
+    """For each page, the controls it shows: (control-tag number, x, y, width, height) in the page's pixels."""
+    root = ElementTree.parse(uidesc_path).getroot()
+    tags = {tag.get("name"): int(tag.get("tag")) for tag in root.iter("control-tag")}
+    templates = {template.get("name"): template for template in root.iter("template")}
+
+    def pair(text):
+        first, second = (float(part) for part in text.split(","))
+        return first, second
+
+    def walk(element, x0, y0, found):
+        for view in element.findall("view"):
+            x, y = pair(view.get("origin", "0, 0"))
+            width, height = pair(view.get("size", "0, 0"))
+            tag = view.get("control-tag")
+            if tag in tags:
+                found.append((tags[tag], x0 + x, y0 + y, width, height))
+            if view.get("template") in templates:
+                walk(templates[view.get("template")], x0 + x, y0 + y, found)
+            walk(view, x0 + x, y0 + y, found)
+
+    pages = {}
+    for page in PAGES:
+        found = []
+        walk(templates[page], 0.0, 0.0, found)
+        # One marker per parameter: a knob and its value field are one control.
+        merged = {}
+        for tag, x, y, width, height in found:
+            if tag in merged:
+                mx, my, mw, mh = merged[tag]
+                right, bottom = max(mx + mw, x + width), max(my + mh, y + height)
+                mx, my = min(mx, x), min(my, y)
+                merged[tag] = (mx, my, right - mx, bottom - my)
+            else:
+                merged[tag] = (x, y, width, height)
+        pages[page] = sorted(merged.items(), key=lambda item: (item[1][1], item[1][0]))
+    editor = templates["Editor"]
+    width, height = pair(editor.get("size"))
+    selector = None
+    for view in editor.findall("view"):
+        if view.get("class") == "CSegmentButton":
+            x, y = pair(view.get("origin"))
+            w, h = pair(view.get("size"))
+            selector = (tags.get(view.get("control-tag")), (x, y, w, h))
+    return pages, (width, height), selector
+
+
+def transfer_curve_svg(kind):
+    """Output level over input level (dB) for one kind of dynamics at threshold -30 dB, ratio 4, knee 6 dB."""
+    size, low, high = 150, -60.0, 0.0
+    threshold, ratio, knee = -30.0, 4.0, 6.0
+
+    def gain_computer(level):
+        over = level - threshold
+        if kind in ("compressor", "limiter"):
+            slope = 1.0 - 1.0 / ratio if kind == "compressor" else 1.0
+            if 2 * over <= -knee:
+                return level
+            if 2 * abs(over) < knee:
+                return level - slope * (over + knee / 2) ** 2 / (2 * knee)
+            return level - slope * over
+        slope = ratio - 1.0 if kind == "expander" else 1e3
+        if 2 * over >= knee:
+            return level
+        if 2 * abs(over) < knee and kind == "expander":
+            return level + slope * (over - knee / 2) ** 2 / (2 * knee)
+        return max(level + slope * over, low)
+
+    def point(level_in, level_out):
+        x = (level_in - low) / (high - low) * size
+        y = size - (max(level_out, low) - low) / (high - low) * size
+        return f"{x:.1f},{y:.1f}"
+
+    steps = [low + (high - low) * i / 120 for i in range(121)]
+    curve = " ".join(point(level, gain_computer(level)) for level in steps)
+    unity = f"{point(low, low)} {point(high, high)}"
+    tx = (threshold - low) / (high - low) * size
+    return (f'<svg class="curve" viewBox="-24 -6 {size + 30} {size + 30}" role="img" '
+            f'aria-label="{kind}: output level over input level">'
+            f'<rect x="0" y="0" width="{size}" height="{size}" class="plot"/>'
+            f'<line x1="{tx:.1f}" y1="0" x2="{tx:.1f}" y2="{size}" class="threshold"/>'
+            f'<polyline points="{unity}" class="unity"/>'
+            f'<polyline points="{curve}" class="gain"/>'
+            f'<text x="{size / 2}" y="{size + 18}" class="axis">input (dB)</text>'
+            f'<text x="-10" y="{size / 2}" class="axis" transform="rotate(-90 -10 {size / 2})">output</text>'
+            f'<text x="{tx + 3:.1f}" y="12" class="axis small">threshold</text>'
+            f'</svg>')
+
+
+def image_data(path):
+    return "data:image/jpeg;base64," + base64.b64encode(Path(path).read_bytes()).decode("ascii")
+
+
+def describe_value(parameter):
+    units = f" {parameter['units']}" if parameter["units"] else ""
+    if parameter["values"]:
+        return ", ".join(html.escape(value) for value in parameter["values"])
+    return f"{html.escape(parameter['low'])} to {html.escape(parameter['high'])}{html.escape(units)}"
+
+
+def page_figure(page, picture, controls, editor_size, selector, by_id):
+    width, height = editor_size
+    markers, legend = [], []
+    number = 0
+    for tag, (x, y, w, h) in controls:
+        parameter = by_id.get(tag)
+        if parameter is None or "hidden" in parameter["flags"] and tag != 39:
+            continue
+        number += 1
+        cx, cy = (x + w / 2) / width * 100, (y + h / 2) / height * 100
+        markers.append(f'<span class="marker" style="left:{cx:.2f}%;top:{cy:.2f}%">{number}</span>')
+        legend.append(f'<li value="{number}"><b>{html.escape(parameter["title"])}</b>: '
+                      f'{html.escape(ABOUT_PARAMETER.get(tag, ""))}</li>')
+    if selector and selector[0] in by_id:
+        x, y, w, h = selector[1]
+        number += 1
+        markers.append(f'<span class="marker" style="left:{(x + w / 2) / width * 100:.2f}%;'
+                       f'top:{(y + h / 2) / height * 100:.2f}%">{number}</span>')
+        legend.append(f'<li value="{number}"><b>Page buttons</b>: Main, Filter, Options and About '
+                      f'(the parameter "{html.escape(by_id[selector[0]]["title"])}").</li>')
+    return (f'<figure class="page" id="page-{page.lower()}"><div class="shot">'
+            f'<img src="{image_data(picture)}" alt="The {page} page of the editor" width="{int(width)}" '
+            f'height="{int(height)}">{"".join(markers)}</div>'
+            f'<figcaption>The {page} page</figcaption><ol class="legend">{"".join(legend)}</ol></figure>')
+
+
+STYLE = """
+:root { --ink: #2b2622; --cream: #f4ecd8; --accent: #b4432a; --muted: #6f655b; }
+* { box-sizing: border-box; }
+body { margin: 0; font: 16px/1.55 "DejaVu Sans", Verdana, sans-serif; color: var(--ink); background: #fbf8f1; }
+header { background: var(--ink); color: var(--cream); padding: 2.2rem 1rem 1.6rem; text-align: center; }
+header h1 { margin: 0; font-size: 2.4rem; letter-spacing: 0.06em; }
+header p { margin: 0.3rem 0 0; color: #d8ccb4; }
+nav { position: sticky; top: 0; background: #efe5cf; border-bottom: 1px solid #d9cbae; text-align: center;
+      padding: 0.45rem; font-size: 0.92rem; z-index: 2; }
+nav a { color: var(--ink); margin: 0 0.6rem; text-decoration: none; }
+nav a:hover { color: var(--accent); }
+main { max-width: 980px; margin: 0 auto; padding: 0 1.2rem 3rem; }
+h2 { border-bottom: 3px solid var(--accent); padding-bottom: 0.2rem; margin-top: 2.6rem; }
+h3 { margin-bottom: 0.3rem; }
+.hero { display: flex; gap: 1.6rem; align-items: center; flex-wrap: wrap; margin-top: 1.6rem; }
+.hero img { width: 340px; max-width: 100%; height: auto; border-radius: 8px; box-shadow: 0 4px 18px #0004; }
+.hero div { flex: 1; min-width: 260px; }
+.kinds { display: grid; grid-template-columns: repeat(auto-fit, minmax(210px, 1fr)); gap: 1rem; }
+.kind { background: #fff; border: 1px solid #e3d8c2; border-radius: 8px; padding: 0.8rem; }
+.kind h3 { margin-top: 0; color: var(--accent); }
+.curve { width: 100%; max-width: 190px; display: block; margin: 0 auto; }
+.curve .plot { fill: #fbf6ea; stroke: #cbbd9f; }
+.curve .unity { stroke: #b7ab95; stroke-dasharray: 4 3; fill: none; }
+.curve .threshold { stroke: #d7a99d; stroke-dasharray: 2 3; }
+.curve .gain { stroke: var(--accent); stroke-width: 2.5; fill: none; }
+.curve .axis { font-size: 10px; fill: var(--muted); text-anchor: middle; }
+.curve .small { text-anchor: start; font-size: 9px; }
+figure.page { margin: 1.6rem 0; display: grid; grid-template-columns: minmax(0, 3fr) minmax(0, 2fr); gap: 1.2rem; }
+figure.page figcaption { grid-column: 1 / -1; order: -1; font-weight: bold; font-size: 1.15rem; }
+.shot { position: relative; align-self: start; }
+.shot img { width: 100%; height: auto; display: block; border-radius: 6px; box-shadow: 0 3px 14px #0003; }
+.marker { position: absolute; transform: translate(-50%, -50%); width: 1.7rem; height: 1.7rem; border-radius: 50%;
+          background: var(--accent); color: #fff; font-weight: bold; font-size: 0.9rem; line-height: 1.7rem;
+          text-align: center; border: 2px solid #fff; box-shadow: 0 1px 4px #0008; }
+ol.legend { margin: 0; padding-left: 1.6rem; font-size: 0.93rem; }
+ol.legend li { margin-bottom: 0.45rem; }
+table { border-collapse: collapse; width: 100%; font-size: 0.92rem; }
+th, td { text-align: left; padding: 0.4rem 0.55rem; border-bottom: 1px solid #e3d8c2; vertical-align: top; }
+th { background: #efe5cf; }
+tr:nth-child(even) td { background: #fdfaf3; }
+code, kbd { font-family: "DejaVu Sans Mono", monospace; font-size: 0.88em; background: #efe8da; padding: 0 0.25em;
+            border-radius: 3px; }
+pre { background: #2b2622; color: #f4ecd8; padding: 0.8rem 1rem; border-radius: 6px; overflow-x: auto; }
+pre code { background: none; color: inherit; }
+.columns { display: grid; grid-template-columns: repeat(auto-fit, minmax(280px, 1fr)); gap: 1.2rem; }
+.note { background: #fff6e0; border-left: 4px solid #e0b050; padding: 0.5rem 0.8rem; }
+footer { text-align: center; color: var(--muted); font-size: 0.85rem; padding: 1.2rem; }
+@media (max-width: 720px) { figure.page { grid-template-columns: 1fr; } }
+"""
+
+
+def build(arguments):
+    info_text = Path(arguments.info).read_text(encoding="utf-8")
+    parameters, module_version = parse_info(info_text)
+    if module_version != arguments.version:
+        raise SystemExit(f"make_manual: the module says version {module_version}, the build {arguments.version}")
+    by_id = {parameter["id"]: parameter for parameter in parameters}
+    pages, editor_size, selector = control_positions(arguments.uidesc)
+    pictures = Path(arguments.pages)
+    version = html.escape(arguments.version)
+
+    rows = []
+    for parameter in parameters:
+        if "hidden" in parameter["flags"] or "program-change" in parameter["flags"]:
+            continue
+        kinds = []
+        if "automate" in parameter["flags"]:
+            kinds.append("automatable")
+        if "read-only" in parameter["flags"]:
+            kinds.append("read-only")
+        if "bypass" in parameter["flags"]:
+            kinds.append("the host's bypass")
+        about = ABOUT_PARAMETER.get(parameter["id"], "")
+        if "bypass" in parameter["flags"]:
+            about = "Bypass as the host shows it: the input passes unchanged."
+        elif parameter["title"] == "Scale GUI":
+            about = "The editor's size, from 65 % (Tiny) to 150 % (Giant); saved with the project."
+        rows.append(
+            f"<tr><td><b>{html.escape(parameter['title'])}</b></td><td>{describe_value(parameter)}</td>"
+            f"<td>{html.escape(parameter['default'])}</td><td>{html.escape(parameter['units']) or '–'}</td>"
+            f"<td>{html.escape(', '.join(kinds)) or '–'}</td><td>{html.escape(about)}</td></tr>")
+    presets = re.findall(r'^Program list \d+\s+"([^"]*)"\n((?:  \d+\s+".*"\n)+)', info_text, re.MULTILINE)
+    preset_names = []
+    for _, entries in presets:
+        preset_names += re.findall(r'"(.*)"', entries)
+
+    kinds = [
+        ("compressor", "Compressor", "Above the threshold the level rises by 1 dB for every <i>ratio</i> dB "
+         "more at the input: loud notes come down, quiet ones stay, sustain grows when you add make-up gain."),
+        ("limiter", "Limiter", "A compressor with an infinite ratio: nothing passes above the threshold. "
+         "Use it as a safety net for peaks."),
+        ("expander", "Expander", "Downward expansion: below the threshold quiet passages get quieter still by "
+         "the ratio, which lowers hum and string noise between notes without cutting them off."),
+        ("gate", "Gate", "An expander with an infinite ratio: below the threshold the signal is shut off. "
+         "Silences a noisy amp between phrases."),
+    ]
+    kind_cards = "".join(
+        f'<div class="kind"><h3>{title}</h3>{transfer_curve_svg(kind)}<p>{text}</p></div>'
+        for kind, title, text in kinds)
+    figures = "".join(
+        page_figure(page, pictures / f"{page}.jpg", pages[page], editor_size,
+                    selector if page == "Main" else None, by_id)
+        for page in PAGES)
+
+    document = f"""<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>VornikV0010 {version}: user manual</title>
+<style>{STYLE}</style>
+</head>
+<body>
+<header><h1>VornikV0010</h1><p>Guitar compressor, limiter, expander and gate by Ombrel &middot; version {version}
+&middot; VST&nbsp;3 for Windows and Linux</p></header>
+<nav><a href="#pedal">The pedal</a><a href="#kinds">Four kinds</a><a href="#pages">The editor</a>
+<a href="#parameters">Parameters</a><a href="#sidechain">Side chain</a><a href="#install">Install</a>
+<a href="#hosts">Hosts</a></nav>
+<main>
+<section class="hero" id="pedal">
+<img src="{image_data(pictures / 'Main.jpg')}" alt="The editor's Main page" width="{int(editor_size[0])}"
+ height="{int(editor_size[1])}">
+<div>
+<h2>The pedal</h2>
+<p>VornikV0010 is a dynamics pedal for guitar in a plug-in: it follows the level of your playing and turns it
+down when it is too loud (compressor, limiter) or further down when it is too quiet (expander, gate). Its
+detector measures the RMS level with either digital or analog time constants, a soft knee rounds the corner at
+the threshold, and a band-pass filter can make the detector listen to part of the spectrum only, or to another
+signal altogether through the side chain.</p>
+<p>Step on the big foot switch to engage it; the lamp lights up and the needle shows how many decibels it
+takes away. In stereo it processes one channel (Input Channel) and sends the result to both outputs.</p>
+</div>
+</section>
+
+<h2 id="kinds">Compressor, limiter, expander, gate</h2>
+<p>All four compare the detected level with the <b>threshold</b>. Each graph shows the output level over the input
+level at a threshold of &minus;30&nbsp;dB, ratio 4 and a 6&nbsp;dB knee; the dashed line is the untouched signal.
+Choose the kind under <b>Process Type</b> on the Options page.</p>
+<div class="kinds">{kind_cards}</div>
+
+<h2 id="pages">The editor, page by page</h2>
+<p>The buttons at the bottom switch between four pages. The foot switch, the lamp and the gain-reduction needle
+are on every page. Click a number field under a knob to type a value; the GUI size on the Options page scales
+the whole editor from 65&nbsp;% to 150&nbsp;%.</p>
+{figures}
+
+<h2 id="parameters">Every parameter</h2>
+<p>As the plug-in reports them to your host (these are the names you see in its automation lanes).</p>
+<table><thead><tr><th>Parameter</th><th>Range</th><th>Default</th><th>Unit</th><th>Kind</th><th>What it does</th>
+</tr></thead><tbody>{''.join(rows)}</tbody></table>
+<p>Factory presets: {', '.join(html.escape(name) for name in preset_names) or 'none'}. The settings are saved with
+your project.</p>
+
+<h2 id="sidechain">The side chain</h2>
+<p>The plug-in has a second stereo input, <b>Sidechain</b>. With <b>Signal Source</b> set to
+<i>SideChain</i> (Options page) the detector listens to that input instead of the guitar: the guitar ducks
+under a vocal, a kick drum pumps a rhythm part, a clean DI track drives the compression of an amp track.
+Switch on the detector's band-pass filter (Filter page) to make it react to one region only, for example
+around 5&nbsp;kHz to tame sibilance or around 100&nbsp;Hz to follow a kick.</p>
+<div class="columns">
+<div><h3>Reaper</h3><p>Give the guitar track four channels (Routing &rarr; Track channels: 4). On the source
+track add a send to the guitar track from channels 1/2 to channels 3/4. In the plug-in's pin connector, connect
+inputs 3 and 4 (Sidechain) to track channels 3 and 4.</p></div>
+<div><h3>Ardour</h3><p>Double-click the plug-in, open <i>Pin Connections</i>, press <i>Add Sidechain
+Input</i> and connect the source track's output (or a send) to the new side-chain port.</p></div>
+<div><h3>Bitwig Studio</h3><p>The plug-in's device header shows a side-chain selector: pick the source
+track there.</p></div>
+<div><h3>Cubase and Nuendo</h3><p>Activate Side-Chain in the plug-in window's header and route the source
+track's output or a send to the plug-in's side-chain input.</p></div>
+</div>
+
+<h2 id="install">Install and uninstall</h2>
+<div class="columns">
+<div><h3>Windows (64-bit)</h3>
+<p>Run <code>VornikV0010-{version}-windows-x64-setup.exe</code>. It installs the plug-in to
+<code>C:\\Program Files\\Common Files\\VST3\\VornikV0010.vst3</code>, where every Windows host looks, and
+this manual to <code>C:\\Program Files\\Ombrel\\VornikV0010</code> (Start menu: Ombrel &rarr; VornikV0010
+Manual). A newer version installs over an older one in place. For a silent install run it with <code>/S</code>.</p>
+<p>To uninstall, open <i>Settings &rarr; Apps &amp; features</i> (or <i>Programs and Features</i>) and remove
+"VornikV0010" by Ombrel; silently: <code>"C:\\Program Files\\Ombrel\\VornikV0010\\uninstall.exe" /S</code>.</p>
+<p>Without the installer: unpack <code>VornikV0010-{version}-windows-x64.zip</code> and copy the folder
+<code>VornikV0010.vst3</code> to <code>C:\\Program Files\\Common Files\\VST3</code>; delete it to uninstall.</p>
+</div>
+<div><h3>Linux (x86-64)</h3>
+<p>Debian, Ubuntu and their relatives: <code>sudo apt install ./vornikv0010_{version}_amd64.deb</code> puts the
+plug-in into <code>/usr/lib/vst3</code> for every user and this manual into
+<code>/usr/share/doc/vornikv0010</code>. Uninstall with <code>sudo apt remove vornikv0010</code>.</p>
+<p>Any other distribution: unpack <code>VornikV0010-{version}-linux-x86_64.tar.gz</code> and copy
+<code>VornikV0010.vst3</code> to <code>~/.vst3</code> (for you) or <code>/usr/lib/vst3</code> (for everyone);
+delete it to uninstall. The plug-in needs cairo, fontconfig and FreeType, which every desktop has.</p>
+</div>
+</div>
+
+<h2 id="hosts">What your host needs</h2>
+<p>Any host that loads 64-bit VST&nbsp;3 effects. After installing, let it scan again (most do so at start) and
+look for <b>VornikV0010</b> by Ombrel in the category <i>Fx &rsaquo; Guitar</i>.</p>
+<table><thead><tr><th>Host</th><th>Where it looks for VST&nbsp;3</th></tr></thead><tbody>
+<tr><td>Every host on Windows</td><td><code>C:\\Program Files\\Common Files\\VST3</code> (Cubase, Nuendo,
+Studio One, Reaper, Bitwig, Ableton Live 11+, FL Studio and others; some also take extra folders in their
+preferences)</td></tr>
+<tr><td>Every host on Linux</td><td><code>~/.vst3</code>, <code>/usr/lib/vst3</code> and
+<code>/usr/local/lib/vst3</code> (Ardour, Mixbus, Reaper, Bitwig, Qtractor, Carla and others)</td></tr>
+<tr><td>Reaper</td><td>Options &rarr; Preferences &rarr; Plug-ins &rarr; VST: the VST 3 path list; press
+<i>Re-scan</i> after installing.</td></tr>
+<tr><td>Ardour and Mixbus</td><td>Window &rarr; Plugin Manager, or Preferences &rarr; Plugins &rarr; VST&nbsp;3:
+<i>Scan for Plugins</i>.</td></tr>
+<tr><td>Bitwig Studio</td><td>Settings &rarr; Locations &rarr; Plug-ins: the system folders are on by default.</td></tr>
+<tr><td>Ableton Live (11 and later)</td><td>Settings &rarr; Plug-Ins: turn on <i>Use VST3 Plug-In System
+Folders</i>.</td></tr>
+</tbody></table>
+<p class="note">The Linux packages carry only the Linux module and the Windows installer only the Windows one:
+a host never finds a module it cannot load.</p>
+</main>
+<footer>VornikV0010 {version} &middot; Ombrel</footer>
+</body>
+</html>
+"""
+    Path(arguments.out).write_text(document, encoding="utf-8")
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Writes the user manual as one HTML file.")
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--info", required=True)
+    parser.add_argument("--uidesc", required=True)
+    parser.add_argument("--pages", required=True)
+    parser.add_argument("--out", required=True)
+    build(parser.parse_args())
+
+
+if __name__ == "__main__":
+    main()
