@@ -35,7 +35,7 @@ fi
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
 
 dist=dist
-stage="$build/package"
+stage=$(realpath -m "$build/package")
 rm -rf "$stage" "$dist"
 mkdir -p "$stage" "$dist"
 
@@ -48,8 +48,8 @@ stage_bundle() {
     local module="$dest/Contents/$platform/$name" debug="$stage/debug/$platform/$name.debug"
     cp "$bundle/Contents/$platform/$name" "$module"
     "${prefix}objcopy" --only-keep-debug "$module" "$debug"
-    "${prefix}strip" --strip-unneeded "$module"
-    (cd "$stage/debug/$platform" && "${prefix}objcopy" --add-gnu-debuglink="$name.debug" "$OLDPWD/$module")
+    "${prefix}strip" --strip-all -R .comment "$module"
+    (cd "$stage/debug/$platform" && "${prefix}objcopy" --add-gnu-debuglink="$name.debug" "$module")
     chmod 0644 "$module" "$debug"
 }
 
@@ -74,7 +74,7 @@ sed "s/@VERSION@/$version/" packaging/debian/changelog.in | gzip -9n >"$deb/usr/
 shlibs="$stage/shlibdeps"
 mkdir -p "$shlibs/debian"
 printf 'Source: vornikv0010\n\nPackage: vornikv0010\nArchitecture: amd64\n' >"$shlibs/debian/control"
-depends=$(cd "$shlibs" && dpkg-shlibdeps -O "$OLDPWD/$deb/usr/lib/vst3/VornikV0010.vst3/Contents/x86_64-linux/VornikV0010.so" |
+depends=$(cd "$shlibs" && dpkg-shlibdeps -O "$deb/usr/lib/vst3/VornikV0010.vst3/Contents/x86_64-linux/VornikV0010.so" |
     sed -n 's/^shlibs:Depends=//p')
 installed_size=$(du -sk --exclude=DEBIAN "$deb" | cut -f1)
 sed -e "s/@VERSION@/$version/" -e "s/@DEPENDS@/$depends/" -e "s/@INSTALLED_SIZE@/$installed_size/" \

@@ -29,9 +29,10 @@ ABOUT_PARAMETER = {
        "transient; longer ones let it through and squeeze what follows.",
     3: "How fast the pedal lets go once the signal falls back. Long releases sustain notes smoothly; short "
        "ones pump.",
-    4: "How strongly the level is changed beyond the threshold: 4 means 4 dB in give 1 dB out above the "
-       "threshold (compressor) or 1 dB below it gives 4 dB below (expander). The limiter and the gate use an "
-       "infinite ratio and ignore it.",
+    4: "How strongly the level is changed beyond the threshold. Compressor: 4 means that above the "
+       "threshold 4 dB more at the input give 1 dB more at the output. Expander: every dB below the threshold "
+       "takes away another 1 - 1/ratio dB (0.75 dB at 4). The limiter and the gate work at an infinite "
+       "ratio and ignore it.",
     5: "Make-up gain after the dynamics, to bring the compressed signal back to the level of the bypassed one.",
     6: "Width of the soft knee around the threshold: 0 dB is a hard corner, wider knees bend in gently.",
     7: "The kind of dynamics: compressor, limiter, downward expander or gate (see above).",
@@ -47,6 +48,8 @@ ABOUT_PARAMETER = {
     14: "Which channel of a stereo input is processed; the result goes to both outputs.",
     15: "The gain-reduction meter (read-only): the needle shows how far the pedal turns the signal down.",
     39: "The page the editor shows.",
+    131077: "The editor's size, from 65 % (Tiny) to 150 % (Giant); saved with the project. A host's display "
+            "scale multiplies it.",
 }
 
 
@@ -75,8 +78,21 @@ def parse_info(text):
     return parameters, version
 
 
+def marker_anchor(view_class, x, y, width, height):
+    """Where a control's number goes: on a knob; beside a menu, which it would hide; on the meter's corner,
+    clear of the needle; on the foot switch's button, near the lower edge of its large area."""
+    if view_class == "COptionMenu" or view_class == "CSegmentButton":
+        return x + width + 16, y + height / 2
+    if view_class == "CVuMeter":
+        return x + width, y
+    if view_class == "COnOffButton" and height > 100:
+        return x + width / 2, y + height - 30
+    return x + width / 2, y + height / 2
+
+
 def control_positions(uidesc_path):
-    """For each page, the controls it shows: (control-tag number, x, y, width, height) in the page's pixels."""
+    """For each page, its controls in reading order: (control-tag number, anchor x, anchor y) in the page's
+    pixels. A knob and its value field are one control; a parameter shown twice has two."""
     root = ElementTree.parse(uidesc_path).getroot()
     tags = {tag.get("name"): int(tag.get("tag")) for tag in root.iter("control-tag")}
     templates = {template.get("name"): template for template in root.iter("template")}
@@ -91,35 +107,42 @@ def control_positions(uidesc_path):
             width, height = pair(view.get("size", "0, 0"))
             tag = view.get("control-tag")
             if tag in tags:
-                found.append((tags[tag], x0 + x, y0 + y, width, height))
+                found.append([tags[tag], view.get("class"), x0 + x, y0 + y, width, height])
             if view.get("template") in templates:
                 walk(templates[view.get("template")], x0 + x, y0 + y, found)
             walk(view, x0 + x, y0 + y, found)
+
+    def touching(a, b):
+        return (a[2] <= b[2] + b[4] + 4 and b[2] <= a[2] + a[4] + 4 and
+                a[3] <= b[3] + b[5] + 4 and b[3] <= a[3] + a[5] + 4)
 
     pages = {}
     for page in PAGES:
         found = []
         walk(templates[page], 0.0, 0.0, found)
-        # One marker per parameter: a knob and its value field are one control.
-        merged = {}
-        for tag, x, y, width, height in found:
-            if tag in merged:
-                mx, my, mw, mh = merged[tag]
-                right, bottom = max(mx + mw, x + width), max(my + mh, y + height)
-                mx, my = min(mx, x), min(my, y)
-                merged[tag] = (mx, my, right - mx, bottom - my)
-            else:
-                merged[tag] = (x, y, width, height)
-        pages[page] = sorted(merged.items(), key=lambda item: (item[1][1], item[1][0]))
+        controls = []
+        for control in found:
+            partner = next((c for c in controls if c[0] == control[0] and touching(c, control)), None)
+            if partner is None:
+                controls.append(control)
+                continue
+            # The value field joins its knob, which decides where the number goes.
+            right = max(partner[2] + partner[4], control[2] + control[4])
+            bottom = max(partner[3] + partner[5], control[3] + control[5])
+            if partner[1] == "CTextEdit":
+                partner[1] = control[1]
+            partner[2], partner[3] = min(partner[2], control[2]), min(partner[3], control[3])
+            partner[4], partner[5] = right - partner[2], bottom - partner[3]
+        anchors = [(c[0], *marker_anchor(*c[1:])) for c in controls]
+        pages[page] = sorted(anchors, key=lambda item: (item[2], item[1]))
     editor = templates["Editor"]
-    width, height = pair(editor.get("size"))
+    size = pair(editor.get("size"))
     selector = None
     for view in editor.findall("view"):
         if view.get("class") == "CSegmentButton":
-            x, y = pair(view.get("origin"))
-            w, h = pair(view.get("size"))
-            selector = (tags.get(view.get("control-tag")), (x, y, w, h))
-    return pages, (width, height), selector
+            selector = (tags.get(view.get("control-tag")),
+                        marker_anchor("CSegmentButton", *pair(view.get("origin")), *pair(view.get("size"))))
+    return pages, size, selector
 
 
 def transfer_curve_svg(kind):
@@ -127,21 +150,18 @@ def transfer_curve_svg(kind):
     size, low, high = 150, -60.0, 0.0
     threshold, ratio, knee = -30.0, 4.0, 6.0
 
+    # The slope of the gain beyond the threshold, as the dynamics engine takes it: compressor 1 - 1/ratio,
+    # limiter 1 (nothing passes above), expander 1/ratio - 1, gate -1 (the expander at an infinite ratio).
+    slope = {"compressor": 1.0 - 1.0 / ratio, "limiter": 1.0, "expander": 1.0 / ratio - 1.0, "gate": -1.0}[kind]
+
     def gain_computer(level):
-        over = level - threshold
-        if kind in ("compressor", "limiter"):
-            slope = 1.0 - 1.0 / ratio if kind == "compressor" else 1.0
-            if 2 * over <= -knee:
-                return level
-            if 2 * abs(over) < knee:
-                return level - slope * (over + knee / 2) ** 2 / (2 * knee)
-            return level - slope * over
-        slope = ratio - 1.0 if kind == "expander" else 1e3
-        if 2 * over >= knee:
+        # Compressors act on the distance above the threshold, expanders on the distance below it.
+        beyond = level - threshold if slope > 0 else threshold - level
+        if 2 * beyond <= -knee:
             return level
-        if 2 * abs(over) < knee and kind == "expander":
-            return level + slope * (over - knee / 2) ** 2 / (2 * knee)
-        return max(level + slope * over, low)
+        if 2 * beyond < knee:
+            return level - slope * (beyond + knee / 2) ** 2 / (2 * knee)
+        return level - slope * beyond
 
     def point(level_in, level_out):
         x = (level_in - low) / (high - low) * size
@@ -169,30 +189,32 @@ def image_data(path):
 
 
 def describe_value(parameter):
-    units = f" {parameter['units']}" if parameter["units"] else ""
+    units = f"&nbsp;{html.escape(parameter['units'])}" if parameter["units"] else ""
     if parameter["values"]:
         return ", ".join(html.escape(value) for value in parameter["values"])
-    return f"{html.escape(parameter['low'])} to {html.escape(parameter['high'])}{html.escape(units)}"
+    return f"{html.escape(parameter['low'])} to {html.escape(parameter['high'])}{units}"
 
 
 def page_figure(page, picture, controls, editor_size, selector, by_id):
     width, height = editor_size
-    markers, legend = [], []
-    number = 0
-    for tag, (x, y, w, h) in controls:
+    markers, legend, numbers = [], [], {}
+
+    def marker(number, x, y):
+        markers.append(f'<span class="marker" style="left:{x / width * 100:.2f}%;top:{y / height * 100:.2f}%">'
+                       f'{number}</span>')
+
+    for tag, x, y in controls:
         parameter = by_id.get(tag)
-        if parameter is None or "hidden" in parameter["flags"] and tag != 39:
+        if parameter is None:
             continue
-        number += 1
-        cx, cy = (x + w / 2) / width * 100, (y + h / 2) / height * 100
-        markers.append(f'<span class="marker" style="left:{cx:.2f}%;top:{cy:.2f}%">{number}</span>')
-        legend.append(f'<li value="{number}"><b>{html.escape(parameter["title"])}</b>: '
-                      f'{html.escape(ABOUT_PARAMETER.get(tag, ""))}</li>')
+        if tag not in numbers:
+            numbers[tag] = len(numbers) + 1
+            legend.append(f'<li value="{numbers[tag]}"><b>{html.escape(parameter["title"])}</b>: '
+                          f'{html.escape(ABOUT_PARAMETER.get(tag, ""))}</li>')
+        marker(numbers[tag], x, y)
     if selector and selector[0] in by_id:
-        x, y, w, h = selector[1]
-        number += 1
-        markers.append(f'<span class="marker" style="left:{(x + w / 2) / width * 100:.2f}%;'
-                       f'top:{(y + h / 2) / height * 100:.2f}%">{number}</span>')
+        number = len(numbers) + 1
+        marker(number, *selector[1])
         legend.append(f'<li value="{number}"><b>Page buttons</b>: Main, Filter, Options and About '
                       f'(the parameter "{html.escape(by_id[selector[0]]["title"])}").</li>')
     return (f'<figure class="page" id="page-{page.lower()}"><div class="shot">'
@@ -258,6 +280,10 @@ def build(arguments):
     if module_version != arguments.version:
         raise SystemExit(f"make_manual: the module says version {module_version}, the build {arguments.version}")
     by_id = {parameter["id"]: parameter for parameter in parameters}
+    aux = re.search(r'^Audio input\s+\d+\s+"([^"]*)"\s+aux\s+channels (\d+)', info_text, re.MULTILINE)
+    if not aux:
+        raise SystemExit("make_manual: the module has no side-chain input")
+    side_chain, side_channels = html.escape(aux.group(1)), int(aux.group(2))
     pages, editor_size, selector = control_positions(arguments.uidesc)
     pictures = Path(arguments.pages)
     version = html.escape(arguments.version)
@@ -276,8 +302,6 @@ def build(arguments):
         about = ABOUT_PARAMETER.get(parameter["id"], "")
         if "bypass" in parameter["flags"]:
             about = "Bypass as the host shows it: the input passes unchanged."
-        elif parameter["title"] == "Scale GUI":
-            about = "The editor's size, from 65 % (Tiny) to 150 % (Giant); saved with the project."
         rows.append(
             f"<tr><td><b>{html.escape(parameter['title'])}</b></td><td>{describe_value(parameter)}</td>"
             f"<td>{html.escape(parameter['default'])}</td><td>{html.escape(parameter['units']) or '–'}</td>"
@@ -292,10 +316,11 @@ def build(arguments):
          "more at the input: loud notes come down, quiet ones stay, sustain grows when you add make-up gain."),
         ("limiter", "Limiter", "A compressor with an infinite ratio: nothing passes above the threshold. "
          "Use it as a safety net for peaks."),
-        ("expander", "Expander", "Downward expansion: below the threshold quiet passages get quieter still by "
-         "the ratio, which lowers hum and string noise between notes without cutting them off."),
-        ("gate", "Gate", "An expander with an infinite ratio: below the threshold the signal is shut off. "
-         "Silences a noisy amp between phrases."),
+        ("expander", "Expander", "Downward expansion: below the threshold every dB quieter at the input is "
+         "turned down by another 1&nbsp;&minus;&nbsp;1/<i>ratio</i> dB, which lowers hum and string noise "
+         "between notes without cutting them off."),
+        ("gate", "Gate", "The expander at an infinite ratio: below the threshold every dB quieter takes away "
+         "one more, so the noise between phrases sinks fast while the notes above it stay untouched."),
     ]
     kind_cards = "".join(
         f'<div class="kind"><h3>{title}</h3>{transfer_curve_svg(kind)}<p>{text}</p></div>'
@@ -355,7 +380,7 @@ the whole editor from 65&nbsp;% to 150&nbsp;%.</p>
 your project.</p>
 
 <h2 id="sidechain">The side chain</h2>
-<p>The plug-in has a second stereo input, <b>Sidechain</b>. With <b>Signal Source</b> set to
+<p>The plug-in has a second input of {side_channels} channels, <b>{side_chain}</b>, the side chain. With <b>Signal Source</b> set to
 <i>SideChain</i> (Options page) the detector listens to that input instead of the guitar: the guitar ducks
 under a vocal, a kick drum pumps a rhythm part, a clean DI track drives the compression of an amp track.
 Switch on the detector's band-pass filter (Filter page) to make it react to one region only, for example
@@ -363,7 +388,7 @@ around 5&nbsp;kHz to tame sibilance or around 100&nbsp;Hz to follow a kick.</p>
 <div class="columns">
 <div><h3>Reaper</h3><p>Give the guitar track four channels (Routing &rarr; Track channels: 4). On the source
 track add a send to the guitar track from channels 1/2 to channels 3/4. In the plug-in's pin connector, connect
-inputs 3 and 4 (Sidechain) to track channels 3 and 4.</p></div>
+its inputs 3 and 4 ({side_chain}) to track channels 3 and 4.</p></div>
 <div><h3>Ardour</h3><p>Double-click the plug-in, open <i>Pin Connections</i>, press <i>Add Sidechain
 Input</i> and connect the source track's output (or a send) to the new side-chain port.</p></div>
 <div><h3>Bitwig Studio</h3><p>The plug-in's device header shows a side-chain selector: pick the source
@@ -390,7 +415,7 @@ plug-in into <code>/usr/lib/vst3</code> for every user and this manual into
 <code>/usr/share/doc/vornikv0010</code>. Uninstall with <code>sudo apt remove vornikv0010</code>.</p>
 <p>Any other distribution: unpack <code>VornikV0010-{version}-linux-x86_64.tar.gz</code> and copy
 <code>VornikV0010.vst3</code> to <code>~/.vst3</code> (for you) or <code>/usr/lib/vst3</code> (for everyone);
-delete it to uninstall. The plug-in needs cairo, fontconfig and FreeType, which every desktop has.</p>
+delete it to uninstall. The plug-in needs the cairo, X11 and pugixml libraries (the package brings them).</p>
 </div>
 </div>
 

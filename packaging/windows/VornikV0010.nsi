@@ -62,10 +62,10 @@ Section "${PRODUCT}"
     ; The older version's bundle goes first, so that none of its files stays beside the new ones.
     RMDir /r "${BUNDLE}"
     SetOutPath "${BUNDLE}"
-    File /r "${STAGE}\${PRODUCT}.vst3\*.*"
+    File /r "${STAGE}/${PRODUCT}.vst3/*"
 
     SetOutPath "$INSTDIR"
-    File "${STAGE}\${MANUAL}"
+    File "${STAGE}/${MANUAL}"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateDirectory "$SMPROGRAMS\${VENDOR}"
     CreateShortcut "$SMPROGRAMS\${VENDOR}\${PRODUCT} Manual.lnk" "$INSTDIR\${MANUAL}"

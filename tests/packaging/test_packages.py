@@ -181,9 +181,16 @@ class Packages:
                           + [doc + "VornikV0010-manual.html", doc + "changelog.gz", doc + "copyright"])
         expect(files == expected, f"the package holds {files}")
         expect(all(" root/root " in line for line in listing.splitlines()), "files not owned by root")
-        depends = run(["dpkg-deb", "-f", str(self.deb), "Depends"])
-        for library in ("libc6", "libstdc++6", "libcairo2", "libfreetype6", "libfontconfig1"):
-            expect(re.search(rf"\b{re.escape(library)}\b", depends), f"{library} missing from Depends: {depends}")
+        # Every library the module links comes from a package the package depends on.
+        depends = {entry.split()[0] for entry in run(["dpkg-deb", "-f", str(self.deb), "Depends"]).split(",")}
+        module = self.build / "VornikV0010.vst3/Contents/x86_64-linux/VornikV0010.so"
+        needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", run(["readelf", "-d", str(module)]))
+        expect(needed, "the module links no library")
+        for library in needed:
+            owners = {line.split(":")[0] for line in run(["dpkg", "-S", library]).splitlines()
+                      if line.endswith("/x86_64-linux-gnu/" + library)}
+            expect(owners, f"no package on this machine has {library}")
+            expect(owners & depends, f"{library} comes from {owners}, which Depends lacks: {sorted(depends)}")
         result = subprocess.run(["lintian", "--fail-on", "error", "--no-tag-display-limit", str(self.deb)],
                                 capture_output=True, text=True)
         expect(result.returncode == 0, f"lintian:\n{result.stdout}{result.stderr}")
