@@ -101,5 +101,6 @@ echo "Artefacts in $dist/ (version $version):"
 (cd "$dist" && for f in *; do printf '  %-48s %9s bytes\n' "$f" "$(stat -c %s "$f")"; done)
 
 if [ "$run_tests" -eq 1 ]; then
-    python3 tests/packaging/test_packages.py --dist "$dist" --build "$build" --version "$version"
+    python3 tests/packaging/test_packages.py --dist "$dist" --build "$build" --version "$version" \
+        --win-build "${VORNIK_WIN_BUILD_DIR:-build-win}"
 fi
