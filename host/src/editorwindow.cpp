@@ -29,6 +29,11 @@ int heightOf(const ViewRect& r) noexcept
     return r.bottom - r.top;
 }
 
+bool sameSize(const ViewRect& a, const ViewRect& b) noexcept
+{
+    return widthOf(a) == widthOf(b) && heightOf(a) == heightOf(b);
+}
+
 } // namespace
 
 #pragma GCC diagnostic push
@@ -42,6 +47,8 @@ struct EditorWindow::Impl final : public IPlugFrame, public NativeWindow::Listen
     std::unique_ptr<NativeWindow> native;
     IPtr<IPlugView> view;
     bool attached = false;
+    // Set while the window changes size for resizeView, which refuses to be called again meanwhile.
+    bool resizing = false;
     int resizes = 0;
     // A content scale the host chose stays; otherwise the view follows the system's scale of the monitor.
     bool followSystemScale = true;
@@ -52,13 +59,26 @@ struct EditorWindow::Impl final : public IPlugFrame, public NativeWindow::Listen
         return scaling && scaling->setContentScaleFactor(static_cast<float>(factor)) == kResultTrue;
     }
 
+    // The order iplugview.h documents: the view answers getSize with its current size until onSize.
     tresult PLUGIN_API resizeView(IPlugView* resized, ViewRect* newSize) override
     {
         if (resized != view.get() || !newSize || widthOf(*newSize) <= 0 || heightOf(*newSize) <= 0)
             return kInvalidArgument;
+        if (resizing)
+            return kResultFalse;
         ++resizes;
+        ViewRect current;
+        if (view->getSize(&current) != kResultTrue)
+            return kInternalError;
+        if (sameSize(current, *newSize))
+            return kResultTrue;
+        resizing = true;
         native->setClientSize(widthOf(*newSize), heightOf(*newSize));
-        view->onSize(newSize);
+        resizing = false;
+        if (view->getSize(&current) != kResultTrue)
+            return kInternalError;
+        if (!sameSize(current, *newSize))
+            view->onSize(newSize);
         return kResultTrue;
     }
 
@@ -106,7 +126,7 @@ struct EditorWindow::Impl final : public IPlugFrame, public NativeWindow::Listen
 #pragma GCC diagnostic pop
 
 EditorWindow::EditorWindow(Plugin& plugin, const std::string& title, FrameOrder order,
-                           std::optional<double> contentScale)
+                           std::optional<double> contentScale, SizeOrder sizeOrder)
     : impl(std::make_unique<Impl>())
 {
     impl->native = NativeWindow::connect(*impl);
@@ -119,8 +139,15 @@ EditorWindow::EditorWindow(Plugin& plugin, const std::string& title, FrameOrder 
     if (impl->view->isPlatformTypeSupported(platformType) != kResultTrue)
         throw HostError(std::string("the editor does not take the platform type ") + platformType);
 
-    ViewRect size;
-    impl->view->getSize(&size);
+    impl->followSystemScale = !contentScale;
+    const auto scale = contentScale ? contentScale : native.systemScale();
+    ViewRect size(0, 0, 1, 1);
+    if (sizeOrder == SizeOrder::kSizeFirst)
+    {
+        if (scale)
+            impl->sendContentScale(*scale);
+        impl->view->getSize(&size);
+    }
     native.create(title, std::max(widthOf(size), 1), std::max(heightOf(size), 1));
 
     if (order == FrameOrder::kFrameFirst)
@@ -135,20 +162,20 @@ EditorWindow::EditorWindow(Plugin& plugin, const std::string& title, FrameOrder 
         throw HostError("the editor could not be attached to the window");
     }
     impl->attached = true;
-    // A view that sized itself while attaching has asked through resizeView; one that did not gets the
-    // window at the size it reports now.
+    if (sizeOrder == SizeOrder::kSizeFirst)
+        return;
+    if (scale)
+        impl->sendContentScale(*scale);
+    // A view that did not ask for its size through resizeView gets the window at the size it reports now.
     ViewRect attachedSize;
+    const NativeWindow::Size window = native.clientSize();
     if (impl->view->getSize(&attachedSize) == kResultTrue && widthOf(attachedSize) > 0 &&
         heightOf(attachedSize) > 0 &&
-        (widthOf(attachedSize) != widthOf(size) || heightOf(attachedSize) != heightOf(size)) &&
-        impl->resizes == 0)
+        (widthOf(attachedSize) != window.width || heightOf(attachedSize) != window.height))
     {
         native.setClientSize(widthOf(attachedSize), heightOf(attachedSize));
         impl->view->onSize(&attachedSize);
     }
-    impl->followSystemScale = !contentScale;
-    if (const auto scale = contentScale ? contentScale : native.systemScale())
-        impl->sendContentScale(*scale);
 }
 
 EditorWindow::~EditorWindow()

@@ -58,7 +58,8 @@ public:
     virtual void setClientSize(int width, int height) = 0;
     // 0 x 0 when the window system cannot tell.
     virtual Size clientSize() const = 0;
-    // The content scale the system gives the window's monitor, where the platform has such a setting.
+    // The content scale the system gives the window's monitor (before create, the monitor the window will
+    // open on), where the platform has such a setting.
     virtual std::optional<double> systemScale() const = 0;
 
     // Serves the window's events and what the platform's event loop carries besides (the run loop's

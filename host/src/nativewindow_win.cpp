@@ -35,13 +35,22 @@ std::wstring wide(const std::string& text)
 }
 
 // The DPI scale of a window's monitor as a per-monitor DPI aware process sees it (GetDpiForWindow, from
-// Windows 10 on; 1 before).
+// Windows 10 on; 1 before). Before the window exists, the system's (GetDpiForSystem): the primary monitor's,
+// where a window at the default position opens.
 double dpiScaleOf(HWND window) noexcept
 {
     using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    using GetDpiForSystemFunction = UINT(WINAPI*)();
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
     static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+    static const auto getDpiForSystem = reinterpret_cast<GetDpiForSystemFunction>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForSystem")));
+    UINT dpi = 0;
+    if (window && getDpiForWindow)
+        dpi = getDpiForWindow(window);
+    else if (!window && getDpiForSystem)
+        dpi = getDpiForSystem();
     return dpi > 0 ? dpi / double(USER_DEFAULT_SCREEN_DPI) : 1.0;
 }
 

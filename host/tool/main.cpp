@@ -39,7 +39,7 @@ constexpr const char* kUsage =
     "  vst3host bench BUNDLE [--seconds S] [--input noise|denormal|silence] [--set NAME=VALUE]...\n"
     "  vst3host synth OUT [--rate HZ]\n"
     "  vst3host editor BUNDLE [--screenshot PNG] [--seconds S] [--set NAME=VALUE]... [--in IN]\n"
-    "                  [--content-scale F]\n"
+    "                  [--content-scale F] [--attach-first 1]\n"
     "  vst3host soak BUNDLE [--minutes M | --seconds S] [--rate HZ] [--max-block N] [--seed N] [--unpaced "
     "1]\n"
     "\n"
@@ -49,7 +49,8 @@ constexpr const char* kUsage =
     "editor opens the plug-in's editor in a window (on Linux on the X display named by DISPLAY) until it is\n"
     "closed, or for S seconds; with --in the file loops through the plug-in meanwhile; --screenshot writes\n"
     "what the window shows after S seconds (default 1) and closes it; --content-scale tells the editor the\n"
-    "host's content scale (on Windows the monitor's DPI scale by default).\n";
+    "host's content scale (on Windows the monitor's DPI scale by default). The window is made at the size\n"
+    "the editor answers before it is attached; --attach-first 1 attaches it to a 1 x 1 window first.\n";
 
 // Options of the form --name value (repeatable ones collect every value) after the positional arguments.
 struct Arguments
@@ -408,8 +409,12 @@ int editor(const Arguments& args)
     std::optional<double> contentScale;
     if (const auto scale = args.get("content-scale"))
         contentScale = parseNumberOption<double>("content-scale", *scale);
+    const auto attachFirst = args.get("attach-first");
+    const auto sizeOrder = attachFirst && parseNumberOption<int>("attach-first", *attachFirst) != 0
+                               ? EditorWindow::SizeOrder::kAttachFirst
+                               : EditorWindow::SizeOrder::kSizeFirst;
     EditorWindow window(plugin, "vst3host - " + std::filesystem::path(args.positional[0]).filename().string(),
-                        EditorWindow::FrameOrder::kFrameFirst, contentScale);
+                        EditorWindow::FrameOrder::kFrameFirst, contentScale, sizeOrder);
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(runSeconds);
     constexpr std::chrono::milliseconds kSlice(20);
     // Until the user closes the window, or the time asked for has passed.

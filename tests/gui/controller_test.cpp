@@ -14,7 +14,7 @@ constexpr int32_t kMeterTag = 15;
 
 using ControllerLifeCycle = ShippedEditor;
 
-TEST_F(ControllerLifeCycle, OpenBuildsCloseReleasesAndASecondOpenBuildsAgainAtTheSameZoom)
+TEST_F(ControllerLifeCycle, OpenBuildsCloseReleasesAndASecondOpenBuildsAgainAtTheStoredSize)
 {
     EXPECT_FALSE(gui.getTimer().isRunning());
     ASSERT_TRUE(open());
@@ -57,6 +57,8 @@ TEST_F(ControllerLifeCycle, OpenBuildsCloseReleasesAndASecondOpenBuildsAgainAtTh
     tick(2);
     EXPECT_EQ(connector.timerTicks, ticksWhileOpen);
 
+    // The size the user picked meanwhile is the one stored.
+    connector.normalized[SCALE_GUI_SIZE] = listNormalized(4, 6);
     ASSERT_TRUE(open());
     EXPECT_EQ(gui.getZoomFactor(), 1.25);
     EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 926.25, 875));
@@ -191,20 +193,22 @@ TEST_F(GuiScale, EachSizeSetsItsZoomFactorFrameAndWindow)
     EXPECT_LT(frame()->getHeight(), 455.);
 }
 
-TEST_F(GuiScale, TheStoredScaleAppliesWhenTheOptionsPageIsBuilt)
+// The stored size is the user's choice: the editor opens at it on any page, and showing the page of its
+// menu later changes nothing.
+TEST_F(GuiScale, TheStoredScaleAppliesAtOpenOnEveryPage)
 {
     connector.normalized[SCALE_GUI_SIZE] = listNormalized(4, 6);
     ASSERT_TRUE(open());
-    EXPECT_EQ(gui.getZoomFactor(), 1.0);
-    EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 741, 700));
+    EXPECT_EQ(gui.getZoomFactor(), 1.25);
+    EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 926.25, 875));
+    EXPECT_EQ(frame()->getTransform(), CGraphicsTransform().scale(1.25, 1.25));
     // The editor hands itself over as window frame once open.
     gui.setWindowFrame(&windowFrame);
 
     showPage(frame(), kOptionsPage);
     EXPECT_EQ(gui.getZoomFactor(), 1.25);
     EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 926.25, 875));
-    ASSERT_FALSE(windowFrame.sizes.empty());
-    EXPECT_EQ(windowFrame.sizes.back(), CPoint(926.25, 875));
+    EXPECT_TRUE(windowFrame.sizes.empty());
 }
 
 TEST_F(GuiScale, WithTheOptionsPageShownAtOpenTheEditorOpensScaled)
@@ -215,6 +219,45 @@ TEST_F(GuiScale, WithTheOptionsPageShownAtOpenTheEditorOpensScaled)
     EXPECT_EQ(gui.getZoomFactor(), 1.5);
     EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 1111.5, 1050));
     EXPECT_NE(findControl<COptionMenu>(frame(), SCALE_GUI_SIZE), nullptr);
+}
+
+// A size change waits for the window: the frame keeps its size and zoom while the window frame works, takes
+// the size the window got when the window frame hands it over, and stays as it was when it refuses.
+TEST_F(GuiScale, TheFrameTakesANewSizeOnlyOnceTheWindowHasIt)
+{
+    class HostOrderFrame : public IGUIWindowFrame
+    {
+    public:
+        explicit HostOrderFrame(PluginGUI& controller) : gui(controller) {}
+        bool resizeFrame(double, double, double right, double bottom) override
+        {
+            sizeWhileAsked = gui.getFrame()->getViewSize();
+            gui.takeWindowSize(std::trunc(right), std::trunc(bottom));
+            return true;
+        }
+        bool getFrameSize(double&, double&, double&, double&) override { return false; }
+        void setDesignerMode(bool) override {}
+
+        PluginGUI& gui;
+        CRect sizeWhileAsked;
+    };
+    ASSERT_TRUE(open());
+    HostOrderFrame host(gui);
+    gui.setWindowFrame(&host);
+    gui.applyScale(4);
+    EXPECT_EQ(host.sizeWhileAsked, CRect(0, 0, 741, 700));
+    EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 926, 875));
+    EXPECT_EQ(frame()->getTransform(), CGraphicsTransform().scale(1.25, 1.25));
+
+    gui.setWindowFrame(&windowFrame);
+    windowFrame.accepts = false;
+    gui.applyScale(0);
+    gui.setContentScale(2.0);
+    EXPECT_EQ(windowFrame.sizes.size(), 2u);
+    EXPECT_EQ(gui.getZoomFactor(), 1.25);
+    EXPECT_EQ(gui.getContentScale(), 1.0);
+    EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 926, 875));
+    EXPECT_EQ(frame()->getTransform(), CGraphicsTransform().scale(1.25, 1.25));
 }
 
 TEST_F(GuiScale, AUserPickScalesAtOnceAndIsReportedButAHostChangeOnlyMovesTheMenu)
@@ -258,14 +301,15 @@ TEST_F(GuiScale, TheContentScaleMultipliesTheSizeSettingsZoom)
     EXPECT_EQ(frame()->getTransform(), CGraphicsTransform().scale(1.875, 1.875));
     EXPECT_EQ(windowFrame.sizes.back(), CPoint(1389.375, 1312.5));
 
+    // The content scale survives a close; the size setting opens at the stored Normal.
     gui.closeEditor();
     ASSERT_TRUE(open());
-    EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 1389.375, 1312.5));
+    EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 1111.5, 1050));
     for (const double ignored : {0.0, -2.0, std::nan("")})
     {
         gui.setContentScale(ignored);
         EXPECT_EQ(gui.getContentScale(), 1.0) << ignored;
-        EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 926.25, 875)) << ignored;
+        EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 741, 700)) << ignored;
     }
 }
 

@@ -83,7 +83,7 @@ public:
     bool resizeFrame(double, double, double right, double bottom) override
     {
         sizes.emplace_back(right, bottom);
-        return true;
+        return accepts;
     }
     bool getFrameSize(double& left, double& top, double& width, double& height) override
     {
@@ -95,6 +95,8 @@ public:
     void setDesignerMode(bool) override {}
 
     std::vector<CPoint> sizes;
+    // A host that refuses resizeView.
+    bool accepts{true};
 };
 
 // Counts the hooks an editor uses to hook and unhook its update handlers.

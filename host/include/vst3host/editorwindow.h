@@ -20,16 +20,20 @@ namespace vst3host
 
 class Plugin;
 
-// A plug-in's editor in a top-level window, the way a host of the platform shows it, following the view's
-// resize requests. On Linux the controller's "editor" view gets an IPlugFrame that also offers the host's run
-// loop (IRunLoop) and is attached to an X11 window as "X11EmbedWindowID" on the display named by DISPLAY; on
-// Windows it is attached to a Win32 window as "HWND", and the window's thread serves its messages. Everything
-// runs on the thread that creates the window and calls run().
+// A plug-in's editor in a top-level window, the way a host of the platform shows it. On Linux the
+// controller's "editor" view gets an IPlugFrame that also offers the host's run loop (IRunLoop) and is
+// attached to an X11 window as "X11EmbedWindowID" on the display named by DISPLAY; on Windows it is attached
+// to a Win32 window as "HWND", and the window's thread serves its messages. Everything runs on the thread
+// that creates the window and calls run().
 //
-// A view that offers IPlugViewContentScaleSupport is told the content scale right after it is attached: on
-// Windows the DPI scale of the window's monitor (the process is per-monitor DPI aware) unless `contentScale`
-// says otherwise, and again whenever the window moves to a monitor of another DPI; on Linux, where X11 has no
-// common setting, only a `contentScale` given.
+// The window follows the view's resize requests in the order iplugview.h documents: resizeView(new), getSize
+// (the view's current size; when it already equals the request, nothing happens), the window resized, then
+// onSize(new) unless the view has taken that size meanwhile.
+//
+// A view that offers IPlugViewContentScaleSupport is told the content scale before its size is asked (or,
+// attached first, right after it is attached): on Windows the DPI scale of the window's monitor (the process
+// is per-monitor DPI aware) unless `contentScale` says otherwise, and again whenever the window moves to a
+// monitor of another DPI; on Linux, where X11 has no common setting, only a `contentScale` given.
 class EditorWindow
 {
 public:
@@ -41,11 +45,22 @@ public:
         kAttachFirst
     };
 
+    // When the window learns its size. kSizeFirst as the SDK's editorhost and most hosts do: the content
+    // scale, getSize, a window of that size, then the frame and attached. kAttachFirst as some Linux hosts
+    // do: a 1 x 1 window, the frame and attached, then the content scale, and the window takes the size the
+    // view asks for or reports.
+    enum class SizeOrder
+    {
+        kSizeFirst,
+        kAttachFirst
+    };
+
     // Throws HostError when there is no display, the controller has no editor, or the editor does not take
     // the platform's windows.
     explicit EditorWindow(Plugin& plugin, const std::string& title = "vst3host",
                           FrameOrder order = FrameOrder::kFrameFirst,
-                          std::optional<double> contentScale = std::nullopt);
+                          std::optional<double> contentScale = std::nullopt,
+                          SizeOrder sizeOrder = SizeOrder::kSizeFirst);
     // Removes the view from the window, releases it and destroys the window.
     ~EditorWindow();
     EditorWindow(const EditorWindow&) = delete;

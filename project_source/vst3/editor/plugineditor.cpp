@@ -124,9 +124,32 @@ void PluginEditor::openWhenReady()
     }
     setWindowFrame(this);
     const VSTGUI::CRect frameSize = getFrame()->getViewSize();
-    rect = ViewRect(0, 0, wholePixels(frameSize.getWidth()), wholePixels(frameSize.getHeight()));
-    if (hostFrame)
-        hostFrame->resizeView(this, &rect);
+    askHostForSize(ViewRect(0, 0, wholePixels(frameSize.getWidth()), wholePixels(frameSize.getHeight())));
+}
+
+ViewRect PluginEditor::openingSize() const
+{
+    const double zoom = (kernel ? storedZoom(guiConnector, kernel->copyParameters(true)) : getZoomFactor()) *
+                        getContentScale();
+    return ViewRect(0, 0, wholePixels(static_cast<double>(getDesignWidth()) * zoom),
+                    wholePixels(static_cast<double>(getDesignHeight()) * zoom));
+}
+
+bool PluginEditor::askHostForSize(ViewRect wanted)
+{
+    if (!hostFrame)
+    {
+        rect = wanted;
+        return true;
+    }
+    // The view keeps its size while the host works: getSize answers the current one until onSize.
+    sizedByHost = false;
+    if (hostFrame->resizeView(this, &wanted) != kResultTrue)
+        return false;
+    // A host that resized its window without calling onSize.
+    if (!sizedByHost)
+        rect = wanted;
+    return true;
 }
 
 tresult PLUGIN_API PluginEditor::removed()
@@ -147,13 +170,25 @@ void PluginEditor::close()
 #endif
 }
 
+tresult PLUGIN_API PluginEditor::getSize(ViewRect* size)
+{
+    if (!size)
+        return kInvalidArgument;
+    // Hosts make their window from this answer before attaching the view.
+    if (!open)
+        rect = openingSize();
+    *size = rect;
+    return kResultTrue;
+}
+
 tresult PLUGIN_API PluginEditor::onSize(ViewRect* newSize)
 {
     if (!newSize)
         return kResultOk;
-    if (VSTGUI::CFrame* toolkitFrame = getFrame())
-        toolkitFrame->setSize(newSize->right - newSize->left, newSize->bottom - newSize->top);
     rect = *newSize;
+    sizedByHost = true;
+    if (open)
+        takeWindowSize(newSize->right - newSize->left, newSize->bottom - newSize->top);
     return kResultOk;
 }
 
@@ -172,10 +207,11 @@ tresult PLUGIN_API PluginEditor::canResize()
 tresult PLUGIN_API PluginEditor::checkSizeConstraint(ViewRect* proposed)
 {
     // The size follows the GUI's own scale setting; whatever the user drags to is pulled back.
-    if (proposed)
+    ViewRect current;
+    if (proposed && getSize(&current) == kResultTrue)
     {
-        proposed->right = rect.right;
-        proposed->bottom = rect.bottom;
+        proposed->right = current.right;
+        proposed->bottom = current.bottom;
     }
     return kResultFalse;
 }
@@ -190,10 +226,15 @@ tresult PLUGIN_API PluginEditor::setContentScaleFactor(ScaleFactor factor)
 
 bool PluginEditor::resizeFrame(double /*left*/, double /*top*/, double right, double bottom)
 {
-    rect = ViewRect(0, 0, wholePixels(right), wholePixels(bottom));
-    if (hostFrame)
-        hostFrame->resizeView(this, &rect);
-    return true;
+    const ViewRect wanted(0, 0, wholePixels(right), wholePixels(bottom));
+    // While the GUI is being built the host's window already has the size getSize answered; attached
+    // tells the host the built size once the GUI is open.
+    if (!open)
+    {
+        rect = wanted;
+        return true;
+    }
+    return askHostForSize(wanted);
 }
 
 bool PluginEditor::getFrameSize(double& left, double& top, double& width, double& height)

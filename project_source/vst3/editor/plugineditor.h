@@ -65,6 +65,10 @@ public:
     tresult PLUGIN_API isPlatformTypeSupported(FIDString type) override;
     tresult PLUGIN_API attached(void* parent, FIDString type) override;
     tresult PLUGIN_API removed() override;
+    // Before the GUI opens: the size it will open at (the description's "Editor" template at the stored
+    // "Scale GUI" size and the content scale); once open, the size the host last gave it.
+    tresult PLUGIN_API getSize(ViewRect* size) override;
+    // The host's window has the new size: the view and the GUI take it.
     tresult PLUGIN_API onSize(ViewRect* newSize) override;
     tresult PLUGIN_API setFrame(IPlugFrame* frame) override;
     tresult PLUGIN_API canResize() override;
@@ -80,7 +84,11 @@ public:
     END_DEFINE_INTERFACES(CPluginView)
     REFCOUNT_METHODS(CPluginView)
 
-    // IGUIWindowFrame
+    // IGUIWindowFrame. A size the GUI asks for goes to the host in the documented order: resizeView, the
+    // host may ask getSize (still the current size), resizes its window and calls onSize, and only then do
+    // the view and the GUI take the new size; a host that answers resizeView without calling onSize has
+    // resized when it returns, and one that refuses leaves the old size. Without a host frame the size
+    // applies at once.
     bool resizeFrame(double left, double top, double right, double bottom) override;
     bool getFrameSize(double& left, double& top, double& width, double& height) override;
     void setDesignerMode(bool enabled) override;
@@ -98,6 +106,9 @@ private:
     // Opens the GUI in `parent` once both the window and (on Linux) the host's run loop are known: hosts
     // call setFrame and attached in either order.
     void openWhenReady();
+    ViewRect openingSize() const;
+    // resizeView with `wanted`; the view rectangle changes when the host has resized (see resizeFrame).
+    bool askHostForSize(ViewRect wanted);
     void close();
     void unwatchAll() noexcept;
 
@@ -109,6 +120,8 @@ private:
     // The window the host attached the view to, until removed.
     void* parentWindow = nullptr;
     bool open = false;
+    // Whether the host called onSize since the last resizeView.
+    bool sizedByHost = false;
 #if defined(__linux__)
     VSTGUI::SharedPointer<VST3RunLoop> runLoop;
 #endif

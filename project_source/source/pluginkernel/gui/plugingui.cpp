@@ -35,7 +35,18 @@ PluginGUI::PluginGUI(std::string name)
       timer(makeOwned<CVSTGUITimer>(static_cast<CBaseObject*>(this), kIdleTimerMs, false))
 {
     if (!description->parse())
+    {
         description = nullptr;
+        return;
+    }
+    // Known from the start, so that a host can learn the window size before the editor opens.
+    CPoint designSize;
+    if (const auto* editor = description->getViewAttributes(kDesignTemplate);
+        editor && editor->getPointAttribute("size", designSize))
+    {
+        designWidth = static_cast<float>(designSize.x);
+        designHeight = static_cast<float>(designSize.y);
+    }
 }
 
 PluginGUI::~PluginGUI() noexcept
@@ -68,13 +79,8 @@ bool PluginGUI::openEditor(const std::string& templateName, void* parent, const 
     int32_t mode = 0;
     description->getCustomAttributes(kSettingsNode, true)->getIntegerAttribute(kKnobActionAttribute, mode);
     knobMode = mode;
-    CPoint designSize;
-    if (const auto* editor = description->getViewAttributes(kDesignTemplate);
-        editor && editor->getPointAttribute("size", designSize))
-    {
-        designWidth = static_cast<float>(designSize.x);
-        designHeight = static_cast<float>(designSize.y);
-    }
+    // The stored size is the user's choice and holds from the first picture, whatever page shows.
+    zoomFactor = storedZoom(connector, guiParameters);
 
     frame = new CFrame(CRect(0, 0, 0, 0), this);
     if (!frame->open(parent, platformType, config))
@@ -192,28 +198,56 @@ void PluginGUI::timerTick()
         frame->idle();
 }
 
+double PluginGUI::storedZoom(IGUIPluginConnector* guiConnector, const ParameterList& parameters) const
+{
+    if (!guiConnector)
+        return zoomFactor;
+    for (const auto& parameter : parameters)
+    {
+        if (parameter && parameter->controlID == SCALE_GUI_SIZE)
+        {
+            const double normalized =
+                guiConnector->getParameterNormalized(static_cast<uint32_t>(SCALE_GUI_SIZE));
+            return zoomFactorForSize(
+                static_cast<int32_t>(std::lround(parameter->normalizedToActual(normalized, true))));
+        }
+    }
+    return zoomFactor;
+}
+
 void PluginGUI::applyScale(int32_t sizeIndex)
 {
-    if (!frame)
-        return;
-    zoomFactor = zoomFactorForSize(sizeIndex);
-    resizeToDesign();
+    const double previous = std::exchange(zoomFactor, zoomFactorForSize(sizeIndex));
+    if (frame && zoomFactor != previous && !resizeToDesign())
+        zoomFactor = previous;
 }
 
 void PluginGUI::setContentScale(double scale)
 {
-    contentScale = std::isfinite(scale) && scale > 0.0 ? scale : 1.0;
-    if (frame)
-        resizeToDesign();
+    const double previous = std::exchange(contentScale, std::isfinite(scale) && scale > 0.0 ? scale : 1.0);
+    if (frame && contentScale != previous && !resizeToDesign())
+        contentScale = previous;
 }
 
-void PluginGUI::resizeToDesign()
+bool PluginGUI::resizeToDesign()
 {
-    frame->setSize(static_cast<double>(designWidth) * frameZoom(),
-                   static_cast<double>(designHeight) * frameZoom());
+    const double width = static_cast<double>(designWidth) * frameZoom();
+    const double height = static_cast<double>(designHeight) * frameZoom();
+    windowSizeTaken = false;
+    if (windowFrame && !windowFrame->resizeFrame(0, 0, width, height))
+        return false;
+    if (!windowSizeTaken)
+        takeWindowSize(width, height);
+    return true;
+}
+
+void PluginGUI::takeWindowSize(double width, double height)
+{
+    windowSizeTaken = true;
+    if (!frame)
+        return;
+    frame->setSize(width, height);
     zoomFrame();
-    if (windowFrame)
-        windowFrame->resizeFrame(0, 0, frame->getWidth(), frame->getHeight());
 }
 
 void PluginGUI::zoomFrame()

@@ -13,8 +13,9 @@
 // Life cycle: constructed (description parsed, timer stopped) -> openEditor (copies, frame, views,
 // bindings of the visible controls, timer at 50 ms) -> bindings are added as pages are first shown, and
 // controls are detached and attached as pages change -> closeEditor (no bindings, meters, copies or
-// frame; timer stopped) -> may be opened again. The zoom factor, content scale, design size and knob mode
-// survive a close. GUI thread only; nothing here is locked.
+// frame; timer stopped) -> may be opened again. The design size is read at construction; the content
+// scale and knob mode survive a close, and each open starts at the stored "Scale GUI" size. GUI thread
+// only; nothing here is locked.
 #pragma once
 
 #include "controlbinding.h"
@@ -72,13 +73,21 @@ public:
     // The binding of a tag, or null (always for -1).
     ControlBinding* findBinding(int32_t tag) const;
 
-    // Zooms the interface to a size of the scale table (scaletable.h; any other index is Normal) and asks
-    // the window frame for the matching window. Needs an open frame.
+    // Zooms the interface to a size of the scale table (scaletable.h; any other index is Normal). An open
+    // interface asks the window frame for the matching window and takes the new size only once the window
+    // has it (takeWindowSize, or resizeFrame answering true); when the window frame refuses, interface and
+    // setting stay as they were. Closed, only the setting changes.
     void applyScale(int32_t sizeIndex);
     // The host's content scale (its monitor's DPI scale or its own zoom), which multiplies the zoom of the
-    // size setting; an open interface is rescaled and the window frame asked for the matching window. Not
-    // positive or not finite counts as 1.
+    // size setting; an open interface is resized as by applyScale. Not positive or not finite counts as 1.
     void setContentScale(double scale);
+    // The zoom of the "Scale GUI" size that `guiConnector` holds, read through the scale parameter among
+    // `parameters`; the current setting without either. openEditor starts at it.
+    double storedZoom(IGUIPluginConnector* guiConnector, const ParameterList& parameters) const;
+    // The window frame's window now measures width x height: the frame takes that size and the zoom asked
+    // for last. A window frame calls it when its host has resized the window (IPlugView::onSize), also in
+    // the middle of resizeFrame.
+    void takeWindowSize(double width, double height);
     // One timer step: the connector's periodic work, the meters' new values and the frame's redraw.
     virtual void timerTick();
 
@@ -159,8 +168,9 @@ private:
     void report(int32_t tag, double actual, double normalized);
     // The frame's zoom: the size setting's times the host's content scale.
     double frameZoom() const noexcept { return zoomFactor * contentScale; }
-    // Sizes the frame for the design size at the frame's zoom and asks the window frame for that window.
-    void resizeToDesign();
+    // Asks the window frame for the window of the design size at the frame's zoom and, once it has it,
+    // sizes the frame; false when the window frame refuses.
+    bool resizeToDesign();
     // The pad's two axes: each bound axis tag is shown in its other controls and reported.
     void padValueChanged(CXYPadEx& pad);
     // Binds or unbinds a control under one tag.
@@ -189,6 +199,8 @@ private:
     float designWidth{400.f};
     float designHeight{200.f};
     IGUIWindowFrame* windowFrame{nullptr};
+    // Set by takeWindowSize, so that resizeToDesign knows whether the window frame applied the size itself.
+    bool windowSizeTaken{false};
     int32_t knobMode{kLinearMode};
     std::map<int32_t, std::unique_ptr<ControlBinding>> bindings;
     std::vector<SharedPointer<CControl>> meterControls;
