@@ -142,12 +142,13 @@ protected:
         return meter;
     }
 
-    // Draws the meter `steps` times with `value` (one detector step each) and answers the frame shown.
+    // Steps and draws the meter `steps` times with `value` and answers the frame shown.
     int shownFrame(CVuMeterEx* meter, float value, int steps = 1)
     {
         for (int step = 0; step < steps; ++step)
         {
             meter->setValue(value);
+            meter->advance();
             Offscreen::renderFrame(frame);
         }
         const CColor shown = Offscreen::getOffscreenFrame(frame)->getPixel(1, 1);
@@ -187,6 +188,34 @@ TEST_F(NeedleMeterTest, TheNeedleFallsNoFasterThanTheDecreaseStepAllows)
     EXPECT_EQ(shownFrame(meter, 0.f, 80), 0);
 }
 
+// Only a step that moves the needle to another frame asks for drawing: a settled meter, a still one and a
+// step too small for a frame are not drawn again, and drawing does not move the needle.
+TEST_F(NeedleMeterTest, AStepAsksForDrawingOnlyWhenTheNeedleMovesToAnotherFrame)
+{
+    auto* meter = addMeter(false);
+    EXPECT_TRUE(meter->advance());
+    Offscreen::renderFrame(frame);
+    EXPECT_FALSE(meter->advance());
+
+    meter->setValue(0.6f);
+    EXPECT_TRUE(meter->advance());
+    Offscreen::renderFrame(frame);
+    const int afterOneStep = shownFrame(meter, 0.6f, 0);
+    EXPECT_GT(afterOneStep, 0);
+    Offscreen::renderFrame(frame);
+    EXPECT_EQ(shownFrame(meter, 0.6f, 0), afterOneStep);
+    for (int step = 0; step < 60; ++step)
+    {
+        if (meter->advance())
+            Offscreen::renderFrame(frame);
+    }
+    EXPECT_EQ(shownFrame(meter, 0.6f, 0), 47);
+    EXPECT_FALSE(meter->advance());
+    // Just above the value that shows frame 47: the same frame, nothing to draw.
+    meter->setValue(0.6f + 0.5f / 79.f);
+    EXPECT_FALSE(meter->advance());
+}
+
 TEST_F(NeedleMeterTest, AnInvertedNeedleRestsBelowItsZeroFrameAndFallsToFrameZero)
 {
     auto* meter = addMeter(true);
@@ -213,6 +242,7 @@ std::string litRows(CFrame* frame, CVuMeterEx* meter, float value, int steps)
     for (int step = 0; step < steps; ++step)
     {
         meter->setValue(value);
+        meter->advance();
         Offscreen::renderFrame(frame);
     }
     std::string rows;

@@ -48,6 +48,28 @@ CCoord CVuMeterEx::needleOffset(float level) const noexcept
     return static_cast<CCoord>(t - t % static_cast<int64_t>(step));
 }
 
+bool CVuMeterEx::advance() noexcept
+{
+    bounceValue();
+    if (!analog && nbLed == 2)
+    {
+        steppedLevel = value >= 0.5f ? 1.f : 0.f;
+        oldValue = value;
+    }
+    else
+        steppedLevel = nextLevel();
+    const double picture = pictureAt(steppedLevel);
+    return !(picture == drawnPicture);
+}
+
+double CVuMeterEx::pictureAt(float shown) const noexcept
+{
+    if (analog)
+        return needleOffset(shown);
+    const CBitmap* onBitmap = getOnBitmap();
+    return onBitmap ? unlitPixels(shown, *onBitmap) : 0.;
+}
+
 void CVuMeterEx::draw(CDrawContext* context)
 {
     if (CBitmap* onBitmap = getOnBitmap())
@@ -56,44 +78,35 @@ void CVuMeterEx::draw(CDrawContext* context)
             drawNeedle(context);
         else
             drawLeds(context, onBitmap);
+        drawnPicture = pictureAt(steppedLevel);
     }
     setDirty(false);
 }
 
 void CVuMeterEx::drawNeedle(CDrawContext* context)
 {
-    CBitmap* strip = getDrawBackground();
-    if (!strip)
-        return;
-    bounceValue();
-    const float level = nextLevel();
-    strip->draw(context, size, CPoint(0, needleOffset(level)), 1.f);
+    if (CBitmap* strip = getDrawBackground())
+        strip->draw(context, size, CPoint(0, needleOffset(steppedLevel)), 1.f);
+}
+
+double CVuMeterEx::unlitPixels(float shown, const CBitmap& onBitmap) const noexcept
+{
+    const bool horizontal = (style & kHorizontal) != 0;
+    const double leds = nbLed > 0 ? static_cast<double>(nbLed) : 1.;
+    const double extent = horizontal ? onBitmap.getWidth() : onBitmap.getHeight();
+    double a = shown;
+    if (horizontal)
+        a = inverted ? vmax - shown : vmin + shown;
+    else if (!inverted)
+        a = vmax - shown;
+    const double pixels = std::trunc((std::trunc(leds * a + 0.5) / leds) * extent + 0.5);
+    return pixels < 1. ? 0. : pixels;
 }
 
 void CVuMeterEx::drawLeds(CDrawContext* context, CBitmap* onBitmap)
 {
-    bounceValue();
-    float level = 0.f;
-    if (nbLed == 2)
-    {
-        level = value >= 0.5f ? 1.f : 0.f;
-        oldValue = value;
-    }
-    else
-        level = nextLevel();
-
     const bool horizontal = (style & kHorizontal) != 0;
-    const double leds = nbLed > 0 ? static_cast<double>(nbLed) : 1.;
-    const double extent = horizontal ? onBitmap->getWidth() : onBitmap->getHeight();
-    double a = level;
-    if (horizontal)
-        a = inverted ? vmax - level : vmin + level;
-    else if (!inverted)
-        a = vmax - level;
-    double pixels = std::trunc((std::trunc(leds * a + 0.5) / leds) * extent + 0.5);
-    if (pixels < 1.)
-        pixels = 0.;
-
+    const double pixels = unlitPixels(steppedLevel, *onBitmap);
     CRect on = size;
     CRect off = size;
     CPoint onOffset;

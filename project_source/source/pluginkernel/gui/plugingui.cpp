@@ -1,5 +1,6 @@
 #include "plugingui.h"
 
+#include "cvumeterex.h"
 #include "scaletable.h"
 
 #include <cmath>
@@ -187,11 +188,19 @@ void PluginGUI::timerTick()
     if (connector)
     {
         connector->notifyGuiTimer();
+        // A meter is drawn again only when its picture moves: an idle editor draws nothing.
         for (const auto& meter : meterControls)
         {
+            const float before = meter->getValue();
             meter->setValueNormalized(static_cast<float>(
                 connector->getParameterNormalized(static_cast<uint32_t>(meter->getTag()))));
-            meter->invalid();
+            if (auto* vuMeter = dynamic_cast<CVuMeterEx*>(meter.get()))
+            {
+                if (vuMeter->advance())
+                    vuMeter->invalid();
+            }
+            else if (meter->getValue() != before)
+                meter->invalid();
         }
     }
     if (frame)
