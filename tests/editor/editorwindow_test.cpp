@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
+
 #include <cairo.h>
 
 #include <cstdlib>
@@ -53,6 +55,10 @@ constexpr int kFootSwitchY = 565;
 constexpr int kSegmentY = 690;
 constexpr int kBesidePedalX = 100;
 constexpr int kBesidePedalY = 200;
+// The GUI size menu on the Options page, and the height of an entry of its list, which opens below it.
+constexpr int kSizeMenuX = 410;
+constexpr int kSizeMenuY = 315;
+constexpr int kMenuItemHeight = 20;
 int segmentX(int page)
 {
     return 210 + 250 * (2 * page + 1) / 8;
@@ -163,43 +169,71 @@ vst3host::Module* EditorWindowTest::module = nullptr;
 
 } // namespace
 
-// The window takes the size of the GUI scale when the page that holds the scale menu shows at opening, and
-// 100 % otherwise until that page is shown.
-TEST_F(EditorWindowTest, OpensAtTheSizeOfTheScaleThePageShows)
+// Made from getSize before attached (as the SDK's editorhost makes it) or attached first and sized after,
+// the window opens at the stored GUI size times the content scale on whatever page shows.
+TEST_F(EditorWindowTest, OpensAtTheStoredSizeOnEveryPageInEitherSizeOrder)
 {
     struct Case
     {
         int scale;
         int page;
+        double contentScale;
         int width;
         int height;
     };
     const Case cases[] = {
-        {3, 0, 741, 700}, {0, 2, 481, 454},   {1, 2, 555, 525}, {2, 2, 629, 594},
-        {4, 2, 926, 875}, {5, 2, 1111, 1050}, {5, 0, 741, 700}, {3, 3, 741, 700},
+        {0, 0, 1.0, 481, 454},   {1, 1, 1.0, 555, 525},   {2, 2, 1.0, 629, 594},
+        {3, 3, 1.0, 741, 700},   {4, 0, 1.0, 926, 875},   {5, 1, 1.0, 1111, 1050},
+        {3, 0, 1.5, 1111, 1050}, {4, 2, 1.5, 1389, 1312}, {0, 3, 2.0, 963, 909},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE("scale " + std::to_string(c.scale) + ", page " + std::to_string(c.page));
-        setParameter(kScale, c.scale / 5.0);
-        setParameter(kView, c.page / 3.0);
-        EditorWindow window(*plugin);
-        window.run(kSettle);
-        EXPECT_EQ(window.viewSize().right, c.width);
-        EXPECT_EQ(window.viewSize().bottom, c.height);
-        EXPECT_EQ(window.windowSize().right, c.width);
-        EXPECT_EQ(window.windowSize().bottom, c.height);
-    }
+    for (const auto order : {EditorWindow::SizeOrder::kSizeFirst, EditorWindow::SizeOrder::kAttachFirst})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE("scale " + std::to_string(c.scale) + ", page " + std::to_string(c.page) +
+                         ", content scale " + std::to_string(c.contentScale) +
+                         (order == EditorWindow::SizeOrder::kSizeFirst ? ", size first" : ", attach first"));
+            setParameter(kScale, c.scale / 5.0);
+            setParameter(kView, c.page / 3.0);
+            EditorWindow window(*plugin, "sized", EditorWindow::FrameOrder::kFrameFirst, c.contentScale,
+                                order);
+            window.run(kSettle);
+            EXPECT_EQ(window.viewSize().right, c.width);
+            EXPECT_EQ(window.viewSize().bottom, c.height);
+            EXPECT_EQ(window.windowSize().right, c.width);
+            EXPECT_EQ(window.windowSize().bottom, c.height);
+        }
 }
 
-TEST_F(EditorWindowTest, KeepsItsOwnSizeAgainstTheHostAndChangesItWithTheScaleMenuPage)
+// Before it is attached the view answers the size it will open at: hosts make their window from it.
+TEST_F(EditorWindowTest, AnswersItsOpeningSizeBeforeAttached)
 {
     IPtr<IPlugView> fresh = owned(plugin->controller().createView(Vst::ViewType::kEditor));
     ASSERT_TRUE(fresh);
-    ViewRect before;
-    EXPECT_EQ(fresh->getSize(&before), kResultTrue);
-    EXPECT_EQ(before.right, 0);
     EXPECT_EQ(fresh->getSize(nullptr), kInvalidArgument);
+    const int widths[] = {481, 555, 629, 741, 926, 1111};
+    const int heights[] = {454, 525, 594, 700, 875, 1050};
+    for (int scale = 0; scale < 6; ++scale)
+    {
+        setParameter(kScale, scale / 5.0);
+        ViewRect size;
+        EXPECT_EQ(fresh->getSize(&size), kResultTrue);
+        EXPECT_EQ(size.right, widths[scale]) << scale;
+        EXPECT_EQ(size.bottom, heights[scale]) << scale;
+    }
+    const FUnknownPtr<IPlugViewContentScaleSupport> scaling(fresh);
+    ASSERT_TRUE(scaling);
+    setParameter(kScale, 3 / 5.0);
+    EXPECT_EQ(scaling->setContentScaleFactor(2.f), kResultTrue);
+    ViewRect scaled;
+    EXPECT_EQ(fresh->getSize(&scaled), kResultTrue);
+    EXPECT_EQ(scaled.right, 1482);
+    EXPECT_EQ(scaled.bottom, 1400);
+}
+
+TEST_F(EditorWindowTest, KeepsItsOwnSizeAgainstTheHostAndShowingTheScaleMenuChangesNothing)
+{
+    IPtr<IPlugView> fresh = owned(plugin->controller().createView(Vst::ViewType::kEditor));
+    ASSERT_TRUE(fresh);
     EXPECT_EQ(fresh->isPlatformTypeSupported("X11EmbedWindowID"), kResultTrue);
     for (const char* other : {"HWND", "x11embedwindowid", "X11EmbedWindowID ", "NSView"})
         EXPECT_EQ(fresh->isPlatformTypeSupported(other), kInvalidArgument) << other;
@@ -209,21 +243,50 @@ TEST_F(EditorWindowTest, KeepsItsOwnSizeAgainstTheHostAndChangesItWithTheScaleMe
     setParameter(kView, 0.0);
     EditorWindow window(*plugin);
     window.run(kSettle);
-    EXPECT_EQ(window.viewSize().right, 741);
+    EXPECT_EQ(window.viewSize().right, 926);
 
-    ViewRect proposed(10, 10, 900, 900);
+    ViewRect proposed(10, 10, 700, 700);
     EXPECT_EQ(window.view().checkSizeConstraint(&proposed), kResultFalse);
     EXPECT_EQ(proposed.left, 10);
-    EXPECT_EQ(proposed.right, 741);
-    EXPECT_EQ(proposed.bottom, 700);
+    EXPECT_EQ(proposed.right, 926);
+    EXPECT_EQ(proposed.bottom, 875);
 
-    // Showing the Options page applies the stored "Large" scale and asks the host for the new size.
     const int requestsBefore = window.resizeRequests();
-    ASSERT_TRUE(clickAt(window, segmentX(2), kSegmentY));
-    EXPECT_TRUE(runUntil(window, [&] { return window.viewSize().right == 926; }));
-    EXPECT_EQ(window.viewSize().bottom, 875);
+    ASSERT_TRUE(clickAt(window, segmentX(2) * 5 / 4, kSegmentY * 5 / 4));
+    EXPECT_TRUE(runUntil(window, [&] { return performed(kView, 2.0 / 3.0); }));
+    window.run(kSettle);
     EXPECT_EQ(window.windowSize().right, 926);
-    EXPECT_GT(window.resizeRequests(), requestsBefore);
+    EXPECT_EQ(window.resizeRequests(), requestsBefore);
+}
+
+// A size picked on the Options page goes to the host in the documented order (resizeView, getSize still
+// the old size, the window resized, onSize): a host that compares getSize with the request, as the SDK's
+// editorhost does, resizes its window.
+TEST_F(EditorWindowTest, APickedSizeResizesTheWindowOfAHostThatFollowsTheDocumentedOrder)
+{
+    setParameter(kScale, 3 / 5.0);
+    setParameter(kView, 2 / 3.0);
+    for (const auto order : {EditorWindow::SizeOrder::kSizeFirst, EditorWindow::SizeOrder::kAttachFirst})
+    {
+        EditorWindow window(*plugin, "picked", EditorWindow::FrameOrder::kFrameFirst, std::nullopt, order);
+        window.run(kSettle);
+        ASSERT_EQ(window.windowSize().right, 741);
+        ASSERT_TRUE(clickAt(window, kSizeMenuX, kSizeMenuY));
+        window.run(kSettle);
+        ASSERT_TRUE(clickAt(window, kSizeMenuX, kSizeMenuY + kMenuItemHeight * 5));
+        EXPECT_TRUE(runUntil(window, [&] { return window.windowSize().right == 926; }));
+        EXPECT_EQ(window.windowSize().bottom, 875);
+        EXPECT_EQ(window.viewSize().right, 926);
+        EXPECT_EQ(window.viewSize().bottom, 875);
+
+        ASSERT_TRUE(clickAt(window, kSizeMenuX * 5 / 4, kSizeMenuY * 5 / 4));
+        window.run(kSettle);
+        ASSERT_TRUE(clickAt(window, kSizeMenuX * 5 / 4, (kSizeMenuY + kMenuItemHeight * 4) * 5 / 4));
+        EXPECT_TRUE(runUntil(window, [&] { return window.windowSize().right == 741; }));
+        EXPECT_EQ(window.windowSize().bottom, 700);
+        EXPECT_EQ(window.viewSize().right, 741);
+        EXPECT_TRUE(performed(kScale, 3 / 5.0));
+    }
 }
 
 // A click on the foot switch and on a page button reach the host as edits; host changes reach the controls
@@ -292,34 +355,11 @@ TEST_F(EditorWindowTest, OpensWhateverTheOrderOfFrameAndAttach)
     }
 }
 
-// A host's content scale multiplies the GUI's own size setting, whether the host gives it when attaching or
-// later (a window moved to another monitor), and the view asks for the window that fits; the editor then
-// draws at that scale, so the lamp is where the scale puts it.
-TEST_F(EditorWindowTest, TheHostsContentScaleMultipliesTheGuiScale)
+// A host's content scale given while the editor is open (a window moved to another monitor) multiplies the
+// GUI's own size setting, and the view asks for the window that fits; the editor then draws at that scale,
+// so the lamp is where the scale puts it.
+TEST_F(EditorWindowTest, AContentScaleGivenWhileOpenMultipliesTheGuiScale)
 {
-    struct Case
-    {
-        int scale;
-        int page;
-        double contentScale;
-        int width;
-        int height;
-    };
-    const Case cases[] = {{3, 0, 1.5, 1111, 1050}, {4, 2, 1.5, 1389, 1312}, {0, 2, 2.0, 963, 909}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE("scale " + std::to_string(c.scale) + ", content scale " +
-                     std::to_string(c.contentScale));
-        setParameter(kScale, c.scale / 5.0);
-        setParameter(kView, c.page / 3.0);
-        EditorWindow window(*plugin, "scaled", EditorWindow::FrameOrder::kFrameFirst, c.contentScale);
-        window.run(kSettle);
-        EXPECT_EQ(window.viewSize().right, c.width);
-        EXPECT_EQ(window.viewSize().bottom, c.height);
-        EXPECT_EQ(window.windowSize().right, c.width);
-        EXPECT_EQ(window.windowSize().bottom, c.height);
-    }
-
     setParameter(kScale, 3 / 5.0);
     setParameter(kView, 0.0);
     setParameter(kCompOnOff, 1.0);

@@ -31,6 +31,7 @@ namespace
 
 constexpr Vst::ParamID kCompOnOff = 9;
 constexpr Vst::ParamID kView = 39;
+constexpr Vst::ParamID kScale = 131077;
 constexpr auto kSettle = std::chrono::milliseconds(300);
 constexpr const char* kPages[] = {"Main", "Filter", "Options", "About"};
 
@@ -177,6 +178,41 @@ TEST_F(WindowsEditor, OpensInAHostWindowAsAChildWindowOfItsSize)
         GetClientRect(editor, &client);
         EXPECT_EQ(client.right, 741);
         EXPECT_EQ(client.bottom, 700);
+    }
+}
+
+// The window is made at the size the view answers before it is attached: the stored GUI size times the
+// content scale, on whatever page shows, and the editor's own window fills it.
+TEST_F(WindowsEditor, OpensAtTheStoredSizeTimesTheContentScale)
+{
+    struct Case
+    {
+        int scale;
+        int page;
+        double contentScale;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {4, 0, 1.0, 926, 875}, {0, 1, 1.0, 481, 454}, {3, 3, 1.5, 1111, 1050}, {0, 0, 2.0, 963, 909}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + ", content scale " +
+                     std::to_string(c.contentScale));
+        plugin->controller().setParamNormalized(kScale, c.scale / 5.0);
+        plugin->controller().setParamNormalized(kView, c.page / 3.0);
+        EditorWindow window(*plugin, "stored", EditorWindow::FrameOrder::kFrameFirst, c.contentScale);
+        window.run(kSettle);
+        EXPECT_EQ(window.viewSize().right, c.width);
+        EXPECT_EQ(window.viewSize().bottom, c.height);
+        EXPECT_EQ(window.windowSize().right, c.width);
+        EXPECT_EQ(window.windowSize().bottom, c.height);
+        const HWND editor = GetWindow(reinterpret_cast<HWND>(window.windowId()), GW_CHILD);
+        ASSERT_NE(editor, nullptr);
+        RECT client{};
+        GetClientRect(editor, &client);
+        EXPECT_EQ(client.right, c.width);
+        EXPECT_EQ(client.bottom, c.height);
     }
 }
 
