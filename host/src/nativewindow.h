@@ -75,7 +75,7 @@ public:
     virtual RunLoop& runLoop() const noexcept = 0;
 #endif
 
-    // Writes what the window shows now as a PNG. Throws HostError.
+    // Writes what the window shows now as a PNG: the part of it on the screen. Throws HostError.
     virtual void screenshot(const std::filesystem::path& path) const = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -165,10 +166,24 @@ public:
     {
         Display* const connection = display.get();
         XSync(connection, False);
-        const auto [width, height] = clientSize();
+        // The server keeps no pixels of a window beyond the screen's edge, and reading them fails: the
+        // picture is the part of the window on the screen.
+        const auto [windowWidth, windowHeight] = clientSize();
+        XWindowAttributes root{};
+        int left = 0;
+        int top = 0;
+        Window child = 0;
+        if (XGetWindowAttributes(connection, DefaultRootWindow(connection), &root) == 0 ||
+            XTranslateCoordinates(connection, window, DefaultRootWindow(connection), 0, 0, &left, &top,
+                                  &child) == 0)
+            throw HostError("cannot find the editor window on the screen");
+        const int fromX = std::max(0, -left);
+        const int fromY = std::max(0, -top);
+        const int width = std::min(windowWidth, root.width - left) - fromX;
+        const int height = std::min(windowHeight, root.height - top) - fromY;
         if (width <= 0 || height <= 0)
-            throw HostError("the editor window has no size");
-        XImage* image = XGetImage(connection, window, 0, 0, static_cast<unsigned>(width),
+            throw HostError("the editor window shows nothing on the screen");
+        XImage* image = XGetImage(connection, window, fromX, fromY, static_cast<unsigned>(width),
                                   static_cast<unsigned>(height), AllPlanes, ZPixmap);
         if (!image)
             throw HostError("cannot read the editor window back");

@@ -42,8 +42,9 @@ void RunLoop::serveOnce(std::chrono::milliseconds maxWait)
 {
     auto wait = maxWait;
     const auto now = Clock::now();
+    // Rounded up: a wait cut short of a timer's due time would only wake up to find nothing due.
     for (const Timer& timer : timers)
-        wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(
+        wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(
                                   std::max(timer.due - now, Clock::duration::zero())));
 
     std::vector<pollfd> polled;
@@ -88,8 +89,7 @@ bool RunLoop::runUntil(const std::function<bool()>& done, std::chrono::milliseco
         const auto left = end - Clock::now();
         if (left <= Clock::duration::zero())
             return done();
-        serveOnce(std::min(std::chrono::duration_cast<std::chrono::milliseconds>(left),
-                           std::chrono::milliseconds(20)));
+        serveOnce(std::chrono::ceil<std::chrono::milliseconds>(left));
     }
     return true;
 }

@@ -416,11 +416,25 @@ int editor(const Arguments& args)
     EditorWindow window(plugin, "vst3host - " + std::filesystem::path(args.positional[0]).filename().string(),
                         EditorWindow::FrameOrder::kFrameFirst, contentScale, sizeOrder);
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(runSeconds);
-    constexpr std::chrono::milliseconds kSlice(20);
+    // With audio the meter values go to the controller every slice; without, the window's loop sleeps until
+    // its next event or timer.
+    const std::chrono::milliseconds slice = audio ? std::chrono::milliseconds(20) : std::chrono::hours(1);
     // Until the user closes the window, or the time asked for has passed.
-    while (window.run(kSlice) && (runSeconds <= 0.0 || std::chrono::steady_clock::now() < end))
+    for (;;)
+    {
+        auto limit = slice;
+        if (runSeconds > 0.0)
+        {
+            const auto left = end - std::chrono::steady_clock::now();
+            if (left <= std::chrono::steady_clock::duration::zero())
+                break;
+            limit = std::min(limit, std::chrono::ceil<std::chrono::milliseconds>(left));
+        }
+        if (!window.run(limit))
+            break;
         if (audio)
             audio->forwardOutputChanges();
+    }
     if (screenshot && !window.isClosed())
     {
         window.screenshot(*screenshot);

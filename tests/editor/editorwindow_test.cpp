@@ -376,3 +376,25 @@ TEST_F(EditorWindowTest, AContentScaleGivenWhileOpenMultipliesTheGuiScale)
     EXPECT_TRUE(window.setContentScale(1.0));
     EXPECT_TRUE(runUntil(window, [&] { return window.windowSize().right == 741; }));
 }
+
+// A window larger than the screen (content scale 2 on a 1600 x 1200 screen) is pictured as far as the screen
+// shows it.
+TEST_F(EditorWindowTest, AScreenshotOfAWindowLargerThanTheScreenIsThePartOnIt)
+{
+    setParameter(kScale, 3 / 5.0);
+    setParameter(kView, 0.0);
+    setParameter(kCompOnOff, 1.0);
+    EditorWindow window(*plugin, "large", EditorWindow::FrameOrder::kFrameFirst, 2.0);
+    window.run(kSettle);
+    ASSERT_EQ(window.windowSize().bottom, 1400);
+    const auto path =
+        std::filesystem::temp_directory_path() / ("vornik-large-" + std::to_string(::getpid()) + ".png");
+    window.screenshot(path);
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    std::filesystem::remove(path);
+    EXPECT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), 1482);
+    EXPECT_EQ(cairo_image_surface_get_height(image), 1200);
+    cairo_surface_destroy(image);
+    EXPECT_GT(redAt(window, kLampX * 2, kLampY * 2), 200);
+}

@@ -108,3 +108,23 @@ TEST(RunLoop, AHandlerThatUnregistersInsideItsCallbackIsNotCalledAgain)
     EXPECT_EQ(loop->timerCount(), 0u);
     EXPECT_EQ(loop->eventHandlerCount(), 0u);
 }
+
+// An idle loop sleeps until its next timer is due: `done` is asked once at the start and once per wake-up,
+// and with nothing but one timer every wake-up is that timer's tick.
+TEST(RunLoop, SleepsUntilTheNextTimerIsDue)
+{
+    auto loop = owned(new vst3host::RunLoop);
+    CountingHandler timer;
+    ASSERT_EQ(loop->registerTimer(&timer, 40), kResultOk);
+    int asked = 0;
+    loop->runUntil(
+        [&]
+        {
+            ++asked;
+            return timer.ticks == 3;
+        },
+        std::chrono::milliseconds(5000));
+    EXPECT_EQ(timer.ticks, 3);
+    EXPECT_EQ(asked, 4);
+    loop->unregisterTimer(&timer);
+}

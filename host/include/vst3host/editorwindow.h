@@ -88,7 +88,7 @@ public:
     // The top-level window (an X11 Window, an HWND), for tools that send it events or read it back.
     std::uintptr_t windowId() const noexcept;
 
-    // Writes what the window shows now as a PNG.
+    // Writes what the window shows now as a PNG; a window larger than the screen gives the part on it.
     void screenshot(const std::filesystem::path& path) const;
 
 private:

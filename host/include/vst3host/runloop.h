@@ -24,7 +24,8 @@ public:
     RunLoop() = default;
     virtual ~RunLoop() = default;
 
-    // Serves descriptors and timers until `done` answers true or `limit` has passed; answers done().
+    // Serves descriptors and timers until `done` answers true or `limit` has passed; answers done(). Sleeps
+    // until a descriptor is readable or a timer is due, and asks `done` after each such wake-up.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
     // Serves for `duration`.
     void runFor(std::chrono::milliseconds duration);
