@@ -194,7 +194,7 @@ TEST_F(WindowsEditor, OpensAtTheStoredSizeTimesTheContentScale)
         int height;
     };
     const Case cases[] = {
-        {4, 0, 1.0, 926, 875}, {0, 1, 1.0, 481, 454}, {3, 3, 1.5, 1111, 1050}, {0, 0, 2.0, 963, 909}};
+        {4, 0, 1.0, 926, 875}, {0, 1, 1.0, 481, 454}, {1, 3, 1.5, 833, 787}, {0, 0, 2.0, 963, 909}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE("scale " + std::to_string(c.scale) + ", content scale " +

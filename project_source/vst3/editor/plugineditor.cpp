@@ -124,7 +124,10 @@ void PluginEditor::openWhenReady()
     }
     setWindowFrame(this);
     const VSTGUI::CRect frameSize = getFrame()->getViewSize();
-    askHostForSize(ViewRect(0, 0, wholePixels(frameSize.getWidth()), wholePixels(frameSize.getHeight())));
+    const ViewRect built(0, 0, wholePixels(frameSize.getWidth()), wholePixels(frameSize.getHeight()));
+    // The toolkit's window measures whole pixels, as the host's does.
+    takeWindowSize(built.getWidth(), built.getHeight());
+    askHostForSize(built);
 }
 
 ViewRect PluginEditor::openingSize() const
@@ -148,7 +151,7 @@ bool PluginEditor::askHostForSize(ViewRect wanted)
         return false;
     // A host that resized its window without calling onSize.
     if (!sizedByHost)
-        rect = wanted;
+        onSize(&wanted);
     return true;
 }
 
