@@ -101,7 +101,8 @@ void RunLoop::runFor(std::chrono::milliseconds duration)
 
 tresult PLUGIN_API RunLoop::queryInterface(const TUID queried, void** obj)
 {
-    if (FUnknownPrivate::iidEqual(queried, FUnknown::iid) || FUnknownPrivate::iidEqual(queried, Linux::IRunLoop::iid))
+    if (FUnknownPrivate::iidEqual(queried, FUnknown::iid) ||
+        FUnknownPrivate::iidEqual(queried, Linux::IRunLoop::iid))
     {
         addRef();
         *obj = static_cast<Linux::IRunLoop*>(this);
