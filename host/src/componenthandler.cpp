@@ -1,9 +1,120 @@
 #include "vst3host/componenthandler.h"
 
+#include <pluginterfaces/base/smartpointer.h>
+
+#include <utility>
+
 namespace vst3host
 {
 
 using namespace Steinberg;
+
+namespace
+{
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+// A context menu of the handler: it keeps the plug-in's items and their targets as a host's menu does, and
+// reports its popup to the request it was made for.
+class ContextMenu final : public Vst::IContextMenu
+{
+public:
+    ContextMenu(ComponentHandler& owner, std::size_t request) : handler(&owner), index(request) {}
+    virtual ~ContextMenu() = default;
+
+    int32 PLUGIN_API getItemCount() override { return static_cast<int32>(items.size()); }
+    tresult PLUGIN_API getItem(int32 itemIndex, Item& item, Vst::IContextMenuTarget** target) override
+    {
+        if (itemIndex < 0 || itemIndex >= getItemCount())
+            return kInvalidArgument;
+        const auto& [stored, storedTarget] = items[static_cast<std::size_t>(itemIndex)];
+        item = stored;
+        if (target)
+        {
+            *target = storedTarget.get();
+            if (*target)
+                (*target)->addRef();
+        }
+        return kResultOk;
+    }
+    tresult PLUGIN_API addItem(const Item& item, Vst::IContextMenuTarget* target) override
+    {
+        items.emplace_back(item, IPtr<Vst::IContextMenuTarget>(target));
+        return kResultOk;
+    }
+    tresult PLUGIN_API removeItem(const Item& item, Vst::IContextMenuTarget* target) override
+    {
+        const auto removed =
+            std::erase_if(items, [&](const auto& entry)
+                          { return entry.first.tag == item.tag && entry.second.get() == target; });
+        return removed > 0 ? kResultOk : kResultFalse;
+    }
+    tresult PLUGIN_API popup(UCoord x, UCoord y) override
+    {
+        handler->recordPopup(index, x, y);
+        return kResultOk;
+    }
+
+    tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual(interfaceId, FUnknown::iid) ||
+            FUnknownPrivate::iidEqual(interfaceId, Vst::IContextMenu::iid))
+        {
+            *obj = static_cast<Vst::IContextMenu*>(this);
+            addRef();
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return ++refCount; }
+    uint32 PLUGIN_API release() override
+    {
+        const uint32 remaining = --refCount;
+        if (remaining == 0)
+            delete this;
+        return remaining;
+    }
+
+private:
+    IPtr<ComponentHandler> handler;
+    std::size_t index;
+    std::vector<std::pair<Item, IPtr<Vst::IContextMenuTarget>>> items;
+    std::atomic<uint32> refCount{1};
+};
+
+#pragma GCC diagnostic pop
+
+} // namespace
+
+std::vector<ContextMenuRequest> ComponentHandler::contextMenus() const
+{
+    std::lock_guard lock(mutex_);
+    return contextMenus_;
+}
+
+void ComponentHandler::recordPopup(std::size_t menu, UCoord x, UCoord y)
+{
+    std::lock_guard lock(mutex_);
+    // A menu made before clear() records nothing.
+    if (menu >= contextMenus_.size())
+        return;
+    ContextMenuRequest& request = contextMenus_[menu];
+    request.poppedUp = true;
+    request.x = x;
+    request.y = y;
+}
+
+Vst::IContextMenu* PLUGIN_API ComponentHandler::createContextMenu(IPlugView* plugView,
+                                                                  const Vst::ParamID* paramID)
+{
+    if (!plugView)
+        return nullptr;
+    std::lock_guard lock(mutex_);
+    contextMenus_.push_back({paramID ? std::optional(*paramID) : std::nullopt, false, 0, 0});
+    return new ContextMenu(*this, contextMenus_.size() - 1);
+}
 
 std::vector<RecordedEdit> ComponentHandler::edits() const
 {
@@ -47,6 +158,7 @@ void ComponentHandler::clear()
     edits_.clear();
     restarts_.clear();
     programListChanges_.clear();
+    contextMenus_.clear();
     dirtyCalls_ = 0;
 }
 
@@ -119,6 +231,8 @@ tresult PLUGIN_API ComponentHandler::queryInterface(const TUID interfaceId, void
         *obj = static_cast<Vst::IComponentHandler*>(this);
     else if (FUnknownPrivate::iidEqual(interfaceId, Vst::IComponentHandler2::iid))
         *obj = static_cast<Vst::IComponentHandler2*>(this);
+    else if (FUnknownPrivate::iidEqual(interfaceId, Vst::IComponentHandler3::iid) && contextMenusOffered_)
+        *obj = static_cast<Vst::IComponentHandler3*>(this);
     else if (FUnknownPrivate::iidEqual(interfaceId, Vst::IUnitHandler::iid))
         *obj = static_cast<Vst::IUnitHandler*>(this);
     else

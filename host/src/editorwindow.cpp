@@ -8,6 +8,7 @@
 #include "vst3host/plugin.h"
 
 #include <pluginterfaces/gui/iplugviewcontentscalesupport.h>
+#include <pluginterfaces/vst/ivstplugview.h>
 
 #include <algorithm>
 
@@ -229,6 +230,15 @@ bool EditorWindow::setContentScale(double factor)
 {
     impl->followSystemScale = false;
     return impl->sendContentScale(factor);
+}
+
+std::optional<Vst::ParamID> EditorWindow::parameterAt(int x, int y) const
+{
+    const FUnknownPtr<Vst::IParameterFinder> finder(impl->view);
+    Vst::ParamID id = 0;
+    if (!finder || finder->findParameter(x, y, id) != kResultTrue)
+        return std::nullopt;
+    return id;
 }
 
 std::uintptr_t EditorWindow::windowId() const noexcept

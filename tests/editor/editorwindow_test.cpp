@@ -59,6 +59,9 @@ constexpr int kBesidePedalY = 200;
 constexpr int kSizeMenuX = 410;
 constexpr int kSizeMenuY = 315;
 constexpr int kMenuItemHeight = 20;
+constexpr Vst::ParamID kThreshold = 1;
+constexpr int kThresholdKnobX = 363;
+constexpr int kThresholdKnobY = 158;
 int segmentX(int page)
 {
     return 210 + 250 * (2 * page + 1) / 8;
@@ -109,17 +112,44 @@ protected:
         return red;
     }
 
-    // A left click at (x, y) of the window, through the X server.
-    static ::testing::AssertionResult clickAt(const EditorWindow& window, int x, int y)
+    // An xdotool command line against the window, through the X server.
+    static ::testing::AssertionResult xdotool(std::vector<std::string> arguments)
     {
-        const auto xdotool = VSTGUI::X11::findOnPath("xdotool");
-        if (!xdotool)
+        const auto program = VSTGUI::X11::findOnPath("xdotool");
+        if (!program)
             return ::testing::AssertionFailure() << "xdotool is not installed";
-        if (!VSTGUI::X11::runCapturingOutput({*xdotool, "mousemove", "--window",
-                                              std::to_string(window.windowId()), std::to_string(x),
-                                              std::to_string(y), "click", "1"}))
+        arguments.insert(arguments.begin(), *program);
+        if (!VSTGUI::X11::runCapturingOutput(arguments))
             return ::testing::AssertionFailure() << "xdotool failed";
         return ::testing::AssertionSuccess();
+    }
+    static std::vector<std::string> moveTo(const EditorWindow& window, int x, int y)
+    {
+        return {"mousemove", "--window", std::to_string(window.windowId()), std::to_string(x),
+                std::to_string(y)};
+    }
+    // A click of `button` (1 left, 3 right) at (x, y) of the window.
+    static ::testing::AssertionResult clickAt(const EditorWindow& window, int x, int y, int button = 1)
+    {
+        auto arguments = moveTo(window, x, y);
+        arguments.insert(arguments.end(), {"click", std::to_string(button)});
+        return xdotool(arguments);
+    }
+
+    // The host's record of the plug-in's edits, with each run of performs of one id folded into one.
+    std::vector<std::string> gestures() const
+    {
+        std::vector<std::string> shape;
+        for (const auto& edit : plugin->handler().edits())
+        {
+            const char* kind = edit.kind == vst3host::RecordedEdit::Kind::Begin     ? "begin "
+                               : edit.kind == vst3host::RecordedEdit::Kind::Perform ? "perform "
+                                                                                    : "end ";
+            const std::string call = kind + std::to_string(edit.id);
+            if (shape.empty() || shape.back() != call || edit.kind != vst3host::RecordedEdit::Kind::Perform)
+                shape.push_back(call);
+        }
+        return shape;
     }
 
     // Serves the window until `condition` holds, for five seconds at most; answers whether it held.
@@ -397,4 +427,78 @@ TEST_F(EditorWindowTest, AScreenshotOfAWindowLargerThanTheScreenIsThePartOnIt)
     EXPECT_EQ(cairo_image_surface_get_height(image), 1200);
     cairo_surface_destroy(image);
     EXPECT_GT(redAt(window, kLampX * 2, kLampY * 2), 200);
+}
+
+// What the user does with the mouse reaches the host as gestures it can record (touch automation): a drag of
+// the Threshold knob is one begin, its performs and one end; a burst of wheel notches one more, ended by the
+// pause after it; a click on the foot switch one of its own.
+TEST_F(EditorWindowTest, MouseEditsReachTheHostAsOneGestureEach)
+{
+    setParameter(kView, 0.0);
+    EditorWindow window(*plugin);
+    window.run(kSettle);
+    plugin->handler().clear();
+
+    auto drag = moveTo(window, kThresholdKnobX, kThresholdKnobY);
+    drag.insert(drag.end(), {"mousedown", "1"});
+    for (int rise = 10; rise <= 40; rise += 10)
+    {
+        const auto step = moveTo(window, kThresholdKnobX, kThresholdKnobY + rise);
+        drag.insert(drag.end(), step.begin(), step.end());
+    }
+    drag.insert(drag.end(), {"mouseup", "1"});
+    ASSERT_TRUE(xdotool(drag));
+    const std::vector<std::string> oneGesture = {"begin 1", "perform 1", "end 1"};
+    EXPECT_TRUE(runUntil(window, [&] { return gestures() == oneGesture; }))
+        << ::testing::PrintToString(gestures());
+    EXPECT_LT(plugin->controller().getParamNormalized(kThreshold), 1.0);
+
+    plugin->handler().clear();
+    ASSERT_TRUE(clickAt(window, kThresholdKnobX, kThresholdKnobY, 5));
+    ASSERT_TRUE(clickAt(window, kThresholdKnobX, kThresholdKnobY, 5));
+    EXPECT_TRUE(runUntil(window, [&] { return gestures() == oneGesture; }))
+        << ::testing::PrintToString(gestures());
+    EXPECT_EQ(plugin->handler().performedEdits().size(), 2u);
+
+    plugin->handler().clear();
+    ASSERT_TRUE(clickAt(window, kFootSwitchX, kFootSwitchY));
+    const std::vector<std::string> footSwitch = {"begin 9", "perform 9", "end 9"};
+    EXPECT_TRUE(runUntil(window, [&] { return gestures() == footSwitch; }))
+        << ::testing::PrintToString(gestures());
+}
+
+// A right click on a control asks the host (IComponentHandler3) for its menu of the control's parameter and
+// pops it up at the click; a host without context menus gets nothing, and nothing is edited either way. The
+// host finds the parameter under the mouse through the view (IParameterFinder), in its own pixels.
+TEST_F(EditorWindowTest, ARightClickPopsUpTheHostsMenuOfTheParameterAndTheHostFindsTheParameter)
+{
+    setParameter(kView, 0.0);
+    EditorWindow window(*plugin);
+    window.run(kSettle);
+    plugin->handler().clear();
+
+    ASSERT_TRUE(clickAt(window, kThresholdKnobX, kThresholdKnobY, 3));
+    EXPECT_TRUE(runUntil(window, [&] { return !plugin->handler().contextMenus().empty(); }));
+    auto menus = plugin->handler().contextMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].parameter, std::optional<Vst::ParamID>(kThreshold));
+    EXPECT_TRUE(menus[0].poppedUp);
+    EXPECT_EQ(menus[0].x, kThresholdKnobX);
+    EXPECT_EQ(menus[0].y, kThresholdKnobY);
+
+    ASSERT_TRUE(clickAt(window, kBesidePedalX, kBesidePedalY, 3));
+    plugin->handler().offerContextMenus(false);
+    ASSERT_TRUE(clickAt(window, kThresholdKnobX, kThresholdKnobY, 3));
+    window.run(kSettle);
+    EXPECT_EQ(plugin->handler().contextMenus().size(), 1u);
+    EXPECT_TRUE(plugin->handler().edits().empty());
+
+    EXPECT_EQ(window.parameterAt(kThresholdKnobX, kThresholdKnobY), std::optional<Vst::ParamID>(kThreshold));
+    EXPECT_EQ(window.parameterAt(kFootSwitchX, kFootSwitchY), std::optional<Vst::ParamID>(kCompOnOff));
+    EXPECT_EQ(window.parameterAt(kBesidePedalX, kBesidePedalY), std::nullopt);
+    ASSERT_TRUE(window.setContentScale(2.0));
+    window.run(kSettle);
+    EXPECT_EQ(window.parameterAt(2 * kThresholdKnobX, 2 * kThresholdKnobY),
+              std::optional<Vst::ParamID>(kThreshold));
+    EXPECT_EQ(window.parameterAt(kThresholdKnobX, kThresholdKnobY), std::nullopt);
 }

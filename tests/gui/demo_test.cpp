@@ -160,6 +160,8 @@ TEST_F(Demo, ThePadIsBoundUnderItsTwoAxisTagsAndReportsEachAxisToItsParameter)
     EXPECT_EQ(connector.reports[1].id, static_cast<uint32_t>(kQ));
     EXPECT_NEAR(connector.reports[1].normalized, 0.75, 1e-4);
     EXPECT_NEAR(connector.reports[1].actual, 7.625, 1e-3);
+    // The press and its release are one gesture of both parameters.
+    EXPECT_EQ(connector.calls, (std::vector<std::string>{"b10", "b11", "p10", "p11", "e10", "e11"}));
     // The parameters' other controls follow.
     EXPECT_EQ(findControl<CTextLabel>(frame(), kCriticalFreq)->getText(), "755.00 Hz");
 
@@ -258,7 +260,9 @@ TEST_F(Demo, ButtonsReportByTheirModeAndEachPresetButtonWritesOnePresetPerClick)
     EXPECT_EQ(connector.reports[0].normalized, 1.);
     EXPECT_EQ(connector.reports[1].normalized, 0.);
 
-    // The kick button hears its release, the text button its press: each click writes one file.
+    // The kick button hears its release, the text button its press: each click writes one file. The host
+    // knows no parameter of theirs and hears nothing.
+    connector.calls.clear();
     const auto writers = controlsWithTag(frame(), WRITE_PRESET_FILE);
     ASSERT_EQ(writers.size(), 2u);
     const std::string path = ::testing::TempDir() + "vornik-demo-preset.txt";
@@ -272,6 +276,7 @@ TEST_F(Demo, ButtonsReportByTheirModeAndEachPresetButtonWritesOnePresetPerClick)
         EXPECT_EQ(writer->getValue(), 0.f);
     }
     EXPECT_EQ(connector.reports.size(), 2u);
+    EXPECT_TRUE(connector.calls.empty());
     std::remove(path.c_str());
 }
 

@@ -247,7 +247,7 @@ TEST_F(Buttons, AnOnOffTextButtonTogglesOnAReleaseInsideAndIsHighlightedAboveHal
 
 using Pad = ControlFrame;
 
-TEST_F(Pad, APressMovesTheHandleBeforeTheEditOpensAndTheReleaseClosesIt)
+TEST_F(Pad, APressOpensTheEditAndMovesTheHandleInsideItAndTheReleaseClosesIt)
 {
     auto* pad = add(new CXYPadEx(CRect(0, 0, 110, 110)));
     pad->setListener(&recorder);
@@ -256,7 +256,7 @@ TEST_F(Pad, APressMovesTheHandleBeforeTheEditOpensAndTheReleaseClosesIt)
     EXPECT_EQ(down(pad, {5.5 + 99 * 0.25, 5.5 + 99 * 0.75}), kMouseEventHandled);
     EXPECT_TRUE(pad->isEditing());
     ASSERT_EQ(recorder.values.size(), 1u);
-    EXPECT_FALSE(recorder.editing[0]);
+    EXPECT_TRUE(recorder.editing[0]);
     float x = 0.f;
     float y = 0.f;
     CXYPad::calculateXY(pad->getValue(), x, y);

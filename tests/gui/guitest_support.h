@@ -49,9 +49,12 @@ public:
     bool notifyGuiTimer() override { return ++timerTicks > 0; }
     bool attachSubController(std::string, ICustomView*) override { return false; }
     bool detachSubController(ICustomView*) override { return false; }
+    void beginParameterEdit(uint32_t controlID) override { record('b', controlID); }
+    void endParameterEdit(uint32_t controlID) override { record('e', controlID); }
     // As the shell does, the host parameter takes the value.
     void reportParameterChange(uint32_t controlID, double actualValue, double normalizedValue) override
     {
+        record('p', controlID);
         reports.push_back({controlID, actualValue, normalizedValue});
         normalized[controlID] = normalizedValue;
         actual[controlID] = actualValue;
@@ -71,10 +74,20 @@ public:
     std::map<uint32_t, double> actual;
     std::vector<std::pair<std::string, ICustomView*>> attachedViews;
     std::vector<Report> reports;
+    // Begins, reports and ends in order, as "b1", "p1", "e1" for id 1.
+    std::vector<std::string> calls;
     std::vector<ICustomView*> detachedViews;
     int opened{0};
     int closing{0};
     int timerTicks{0};
+
+private:
+    void record(char kind, uint32_t controlID)
+    {
+        std::string call(1, kind);
+        call += std::to_string(controlID);
+        calls.push_back(std::move(call));
+    }
 };
 
 class FakeWindowFrame : public IGUIWindowFrame

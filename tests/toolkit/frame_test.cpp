@@ -1,5 +1,6 @@
 // The frame: zoom mapping of mouse positions, capture while a button is held, routing past views
 // that take no mouse, observers, redraw of dirty views, reference counts and focus.
+#include "offscreentimers.h"
 #include "toolkit_test_support.h"
 
 namespace VSTGUI::Test
@@ -190,6 +191,43 @@ TEST_F(FrameTest, WheelReachesTheControlUnderThePointer)
     EXPECT_NEAR(control->getValue(), 0.2f, 1e-6f);
     EXPECT_FALSE(frame->platformOnMouseWheel(CPoint(100, 100), kMouseWheelAxisY, 1.f, 0));
     EXPECT_EQ(listener.values.size(), 1u);
+    Offscreen::advanceTimers(CControl::kWheelEditPauseMs);
+}
+
+// A burst of wheel notches is one edit for the listener, ended by a pause, by the mouse leaving the control
+// or by the control leaving the frame, which also ends a drag it had open. The control itself is not held by
+// the burst: a move without a button does not drag it.
+TEST_F(FrameTest, AWheelBurstIsOneEditAndAControlLeavingTheFrameEndsItsEdits)
+{
+    RecordingListener listener;
+    auto* control = add(new CAnimKnob(CRect(0, 0, 40, 40), &listener, 1, nullptr));
+    const auto open = [&] { return listener.begins - listener.ends; };
+    const auto notch = [&] { frame->platformOnMouseWheel(CPoint(10, 10), kMouseWheelAxisY, 1.f, 0); };
+    notch();
+    Offscreen::advanceTimers(CControl::kWheelEditPauseMs - 1);
+    notch();
+    move(30, 5, 0);
+    Offscreen::advanceTimers(CControl::kWheelEditPauseMs - 1);
+    EXPECT_EQ(listener.values.size(), 2u);
+    EXPECT_EQ(open(), 1);
+    EXPECT_FALSE(control->isEditing());
+    Offscreen::advanceTimers(1);
+    EXPECT_EQ(open(), 0);
+
+    notch();
+    move(100, 100, 0);
+    EXPECT_EQ(open(), 0) << "the mouse left";
+
+    notch();
+    down(10, 10);
+    EXPECT_EQ(open(), 2);
+    SharedPointer<CControl> removed(control);
+    frame->removeView(control);
+    EXPECT_FALSE(removed->isEditing());
+    EXPECT_EQ(open(), 0);
+    Offscreen::advanceTimers(CControl::kWheelEditPauseMs);
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(listener.values.size(), 4u);
 }
 
 TEST_F(FrameTest, RemovingTheFocusViewClearsTheFocus)

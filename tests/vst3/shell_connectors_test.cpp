@@ -114,7 +114,9 @@ TEST(GuiConnector, WithoutKernelOrShellEverythingAnswersFalseOrZero)
     EXPECT_FALSE(connector.checkUnboundControlChange(1, 0.5));
     EXPECT_EQ(connector.getParameterNormalized(1), 0.0);
     EXPECT_EQ(connector.getParameterActual(1), 0.0);
+    connector.beginParameterEdit(1);
     connector.reportParameterChange(1, -30.0, 0.5);
+    connector.endParameterEdit(1);
 }
 
 // An initialised shell with a recording host handler, as the editor finds it.
@@ -154,6 +156,26 @@ TEST_F(ShellConnectors, GuiEditReachesKernelHostParameterAndHostOnce)
     plugin->setParamNormalized(1, 0.5);
     EXPECT_DOUBLE_EQ(connector.getParameterNormalized(1), 0.5);
     EXPECT_DOUBLE_EQ(connector.getParameterActual(1), -30.0);
+}
+
+// The GUI's gestures reach the host for the parameters it can edit; an id the host does not know and the
+// meter, which it cannot edit, stay out.
+TEST_F(ShellConnectors, GesturesReachTheHostForEditableParametersOnly)
+{
+    GUIPluginConnector connector(nullptr, plugin.get());
+    for (const uint32_t id : {1u, 15u, 12345u, kBypassParamId})
+    {
+        connector.beginParameterEdit(id);
+        connector.endParameterEdit(id);
+    }
+    using Kind = vst3host::RecordedEdit::Kind;
+    std::vector<std::pair<Kind, ParamID>> calls;
+    for (const auto& edit : handler->edits())
+        calls.emplace_back(edit.kind, edit.id);
+    EXPECT_EQ(
+        calls,
+        (std::vector<std::pair<Kind, ParamID>>{
+            {Kind::Begin, 1}, {Kind::End, 1}, {Kind::Begin, kBypassParamId}, {Kind::End, kBypassParamId}}));
 }
 
 TEST_F(ShellConnectors, HostMessagesMoveParametersWithoutTellingTheHost)

@@ -145,13 +145,17 @@ TEST_F(State, ForeignHeaderExtraBytesAndOutOfRangeValuesAreTolerated)
     EXPECT_EQ(plugin->controller().getParamNormalized(kRelease), 1.0);
 }
 
-TEST_F(State, ProgramChangeAppliesTheFactoryPresetButKeepsItsOwnValue)
+// The meter is an output: a program leaves it where the audio path put it (here the compressor's resting
+// reading as a host shows it), and does not announce it.
+TEST_F(State, ProgramChangeAppliesTheFactoryPresetButKeepsItsOwnValueAndTheMeters)
 {
     changeSetting(*plugin);
     IEditController& controller = plugin->controller();
     const ParamValue programBefore = controller.getParamNormalized(kPresetList);
+    controller.setParamNormalized(kMeter, 0.84);
     plugin->handler().clear();
     EXPECT_EQ(controller.setParamNormalized(kPresetList, 1.0), kResultTrue);
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(kMeter), 0.84);
 
     const auto bytes = plugin->getState();
     EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kThreshold)), 0.0);

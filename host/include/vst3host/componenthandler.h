@@ -1,10 +1,13 @@
 #pragma once
 
+#include <pluginterfaces/vst/ivstcontextmenu.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include <atomic>
+#include <cstddef>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace vst3host
@@ -34,16 +37,32 @@ struct ProgramListChange
     Steinberg::int32 programIndex = 0;
 };
 
-// The host's side of IComponentHandler (and IComponentHandler2, IUnitHandler): records every call so that
-// tests and the CLI can inspect what the plug-in told the host. Reference counted; create it with
-// Steinberg::owned(new ...).
+// A context menu the plug-in asked for: the parameter it named (none for a generic menu) and where it popped
+// the menu up (view coordinates), if it did.
+struct ContextMenuRequest
+{
+    std::optional<Steinberg::Vst::ParamID> parameter;
+    bool poppedUp = false;
+    Steinberg::UCoord x = 0;
+    Steinberg::UCoord y = 0;
+};
+
+// The host's side of IComponentHandler (and IComponentHandler2, IComponentHandler3, IUnitHandler): records
+// every call so that tests and the CLI can inspect what the plug-in told the host. Its context menus hold no
+// host items and pop up nothing on screen: they record what the plug-in did with them. Reference counted;
+// create it with Steinberg::owned(new ...).
 class ComponentHandler final : public Steinberg::Vst::IComponentHandler,
                                public Steinberg::Vst::IComponentHandler2,
+                               public Steinberg::Vst::IComponentHandler3,
                                public Steinberg::Vst::IUnitHandler
 {
 public:
     ComponentHandler() = default;
     virtual ~ComponentHandler() = default;
+
+    // Whether the handler answers IComponentHandler3, as most big hosts do (the default), or not.
+    void offerContextMenus(bool offered) noexcept { contextMenusOffered_ = offered; }
+    std::vector<ContextMenuRequest> contextMenus() const;
 
     std::vector<RecordedEdit> edits() const;
     // Performed edits only, in order, as (id, value).
@@ -64,6 +83,9 @@ public:
     Steinberg::tresult PLUGIN_API requestOpenEditor(Steinberg::FIDString name) override;
     Steinberg::tresult PLUGIN_API startGroupEdit() override;
     Steinberg::tresult PLUGIN_API finishGroupEdit() override;
+    // IComponentHandler3
+    Steinberg::Vst::IContextMenu* PLUGIN_API
+    createContextMenu(Steinberg::IPlugView* plugView, const Steinberg::Vst::ParamID* paramID) override;
     // IUnitHandler
     Steinberg::tresult PLUGIN_API notifyUnitSelection(Steinberg::Vst::UnitID unitId) override;
     Steinberg::tresult PLUGIN_API notifyProgramListChange(Steinberg::Vst::ProgramListID listId,
@@ -73,8 +95,13 @@ public:
     Steinberg::uint32 PLUGIN_API addRef() override;
     Steinberg::uint32 PLUGIN_API release() override;
 
+    // Called by the handler's menus.
+    void recordPopup(std::size_t menu, Steinberg::UCoord x, Steinberg::UCoord y);
+
 private:
     mutable std::mutex mutex_;
+    std::vector<ContextMenuRequest> contextMenus_;
+    std::atomic<bool> contextMenusOffered_{true};
     std::vector<RecordedEdit> edits_;
     std::vector<Steinberg::int32> restarts_;
     std::vector<ProgramListChange> programListChanges_;

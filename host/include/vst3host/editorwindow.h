@@ -6,6 +6,7 @@
 
 #include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/vsttypes.h>
 
 #include <chrono>
 #include <cstdint>
@@ -85,6 +86,9 @@ public:
     // Tells the view a new content scale, as a host does when the user zooms or the window changes monitors.
     // False when the view does not take one.
     bool setContentScale(double factor);
+    // The parameter of the control at (x, y) of the view, as a host asks the view's IParameterFinder for the
+    // one under the mouse; nothing when the view does not offer the interface or finds none there.
+    std::optional<Steinberg::Vst::ParamID> parameterAt(int x, int y) const;
     // The top-level window (an X11 Window, an HWND), for tools that send it events or read it back.
     std::uintptr_t windowId() const noexcept;
 

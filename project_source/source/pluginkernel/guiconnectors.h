@@ -53,7 +53,13 @@ public:
     virtual bool detachSubController(ICustomView* view) = 0;
     // The connector never claims a change of a control without a parameter.
     virtual bool checkUnboundControlChange(uint32_t /*controlID*/, double /*normalized*/) { return false; }
-    // A user edit: kernel, host parameter and host (one performEdit) take the value.
+    // The user takes hold of a control and lets go of it: the host records the edits in between as one
+    // gesture (touch automation, one undo step). The GUI pairs every begin with one end, never nests them
+    // for an id and ends every open one before it closes; ids the host does not know are ignored.
+    virtual void beginParameterEdit(uint32_t controlID) = 0;
+    virtual void endParameterEdit(uint32_t controlID) = 0;
+    // A user edit: kernel, host parameter and host (one performEdit) take the value. The GUI reports it
+    // between beginParameterEdit and endParameterEdit of its id.
     virtual void reportParameterChange(uint32_t controlID, double actual, double normalized) = 0;
     // The host parameter's normalised value; 0 for an unknown id.
     virtual double getParameterNormalized(uint32_t controlID) = 0;

@@ -2,6 +2,8 @@
 
 #include "cframe.h"
 
+#include "pluginterfaces/vst/ivstcontextmenu.h"
+
 #if defined(__linux__)
 #include "embeddedresources.h"
 #include "vst3runloop.h"
@@ -225,6 +227,33 @@ tresult PLUGIN_API PluginEditor::setContentScaleFactor(ScaleFactor factor)
         return kInvalidArgument;
     setContentScale(static_cast<double>(factor));
     return kResultTrue;
+}
+
+tresult PLUGIN_API PluginEditor::findParameter(int32 xPos, int32 yPos, ParamID& resultTag)
+{
+    const int32_t tag = findParameterTag(VSTGUI::CPoint(xPos, yPos));
+    if (tag == -1 || !editController || !editController->getParameterObject(static_cast<ParamID>(tag)))
+        return kResultFalse;
+    resultTag = static_cast<ParamID>(tag);
+    return kResultTrue;
+}
+
+bool PluginEditor::popupParameterMenu(int32_t tag, const VSTGUI::CPoint& windowPoint)
+{
+    const auto id = static_cast<ParamID>(tag);
+    if (!editController || !editController->getParameterObject(id))
+        return false;
+    FUnknownPtr<IComponentHandler3> handler(editController->getComponentHandler());
+    if (!handler)
+        return false;
+    // The host's menu runs its own loop and may close the editor before it returns.
+    IPtr<PluginEditor> keepAlive(this);
+    IPtr<IContextMenu> menu = owned(handler->createContextMenu(this, &id));
+    if (!menu)
+        return false;
+    menu->popup(static_cast<UCoord>(std::lround(windowPoint.x)),
+                static_cast<UCoord>(std::lround(windowPoint.y)));
+    return true;
 }
 
 bool PluginEditor::resizeFrame(double /*left*/, double /*top*/, double right, double bottom)

@@ -14,6 +14,7 @@
 
 #include "base/source/fobject.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+#include "pluginterfaces/vst/ivstplugview.h"
 #include "public.sdk/source/common/pluginview.h"
 
 #include <map>
@@ -49,6 +50,7 @@ private:
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 class PluginEditor : public CPluginView,
                      public IPlugViewContentScaleSupport,
+                     public IParameterFinder,
                      public VSTGUI::PluginGUI,
                      public IGUIWindowFrame
 {
@@ -78,9 +80,14 @@ public:
     // the host for the window that fits. A factor that is not positive and finite is refused.
     tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
 
+    // IParameterFinder: the host parameter of the control at a point of the view (the host's pixels, which
+    // the GUI's zoom divides), kResultFalse where there is none.
+    tresult PLUGIN_API findParameter(int32 xPos, int32 yPos, ParamID& resultTag) override;
+
     OBJ_METHODS(PluginEditor, CPluginView)
     DEFINE_INTERFACES
     DEF_INTERFACE(IPlugViewContentScaleSupport)
+    DEF_INTERFACE(IParameterFinder)
     END_DEFINE_INTERFACES(CPluginView)
     REFCOUNT_METHODS(CPluginView)
 
@@ -101,6 +108,9 @@ protected:
     // first shown after the editor opened; all of them stop following when the GUI closes.
     void bindingAdded(VSTGUI::ControlBinding& binding) override;
     void bindingsReleased() override;
+    // Asks the host (IComponentHandler3) for its menu of the parameter and pops it up; false when the host
+    // offers none.
+    bool popupParameterMenu(int32_t tag, const VSTGUI::CPoint& windowPoint) override;
 
 private:
     // Opens the GUI in `parent` once both the window and (on Linux) the host's run loop are known: hosts

@@ -97,13 +97,30 @@ bool GUIPluginConnector::notifyGuiClosing()
     return send(kGuiWillClose);
 }
 
+bool GUIPluginConnector::isEditable(uint32_t controlID) const
+{
+    const Parameter* parameter = shell ? shell->getParameterObject(controlID) : nullptr;
+    return parameter && (parameter->getInfo().flags & ParameterInfo::kIsReadOnly) == 0;
+}
+
+void GUIPluginConnector::beginParameterEdit(uint32_t controlID)
+{
+    if (isEditable(controlID))
+        shell->beginEdit(controlID);
+}
+
+void GUIPluginConnector::endParameterEdit(uint32_t controlID)
+{
+    if (isEditable(controlID))
+        shell->endEdit(controlID);
+}
+
 void GUIPluginConnector::reportParameterChange(uint32_t controlID, double actual, double normalized)
 {
     if (kernel)
         kernel->onGuiParameterChange(controlID, actual);
     if (!shell)
         return;
-    // One edit per change, without begin/end around it.
     shell->setParamNormalized(controlID, normalized);
     shell->performEdit(controlID, normalized);
 }

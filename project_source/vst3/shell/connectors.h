@@ -46,6 +46,9 @@ public:
     bool notifyGuiTimer() override;
     bool attachSubController(std::string name, ICustomView* view) override;
     bool detachSubController(ICustomView* view) override;
+    // The host's beginEdit and endEdit, for the ids it knows as parameters it can edit.
+    void beginParameterEdit(uint32_t controlID) override;
+    void endParameterEdit(uint32_t controlID) override;
     void reportParameterChange(uint32_t controlID, double actual, double normalized) override;
     double getParameterNormalized(uint32_t controlID) override;
     double getParameterActual(uint32_t controlID) override;
@@ -56,6 +59,8 @@ private:
     bool attach(ControllerMap& controllers, std::string name, ICustomView* view, uint32_t code);
     bool detach(ControllerMap& controllers, ICustomView* view, uint32_t code);
     bool send(uint32_t code, void* data = nullptr, std::string text = {});
+    // A host parameter that is not read-only.
+    bool isEditable(uint32_t controlID) const;
 
     PluginBase* kernel = nullptr;
     VST3Plugin* shell = nullptr;

@@ -605,6 +605,10 @@ tresult VST3Plugin::applyProgram(ParamValue value)
     tresult result = kResultFalse;
     for (const PresetEntry& entry : preset->presetParameters)
     {
+        // A meter is an output: its value is the audio path's, whatever the preset stored.
+        const Parameter* parameter = getParameterObject(entry.controlID);
+        if (!parameter || (parameter->getInfo().flags & ParameterInfo::kIsReadOnly) != 0)
+            continue;
         const ParamValue before = getParamNormalized(entry.controlID);
         const ParamValue after = plainParamToNormalized(entry.controlID, entry.value);
         kernel->setParameterValue(entry.controlID, entry.value);
@@ -621,8 +625,7 @@ tresult VST3Plugin::applyProgram(ParamValue value)
 // an edit, which hosts take at once; the host may echo it back through setParamNormalized.
 void VST3Plugin::announceProgramValue(ParamID id, ParamValue value)
 {
-    const Parameter* parameter = getParameterObject(id);
-    if (!componentHandler || !parameter || (parameter->getInfo().flags & ParameterInfo::kIsReadOnly) != 0)
+    if (!componentHandler)
         return;
     componentHandler->beginEdit(id);
     componentHandler->performEdit(id, value);

@@ -132,8 +132,42 @@ bool CControl::onWheel(const CPoint&, const CMouseWheelAxis&, const float& dista
     float step = wheelInc * distance;
     if (buttons & kZoomModifier)
         step *= 0.1f;
+    holdWheelEdit();
     stepValueNormalized(step);
     return true;
+}
+
+void CControl::holdWheelEdit()
+{
+    if (wheelEditTimer && wheelEditTimer->isRunning())
+    {
+        // Each notch starts the pause again.
+        wheelEditTimer->stop();
+        wheelEditTimer->start();
+        return;
+    }
+    if (!wheelEditTimer)
+        wheelEditTimer =
+            makeOwned<CVSTGUITimer>([this](CVSTGUITimer*) { releaseWheelEdit(); }, kWheelEditPauseMs, false);
+    // The burst's edit is the listener's only: the control's own count stays with the mouse button, which
+    // knobs and sliders take for a drag in progress.
+    if (wheelEditTimer->start() && listener)
+        listener->controlBeginEdit(this);
+}
+
+void CControl::releaseWheelEdit()
+{
+    if (!wheelEditTimer || !wheelEditTimer->isRunning())
+        return;
+    wheelEditTimer->stop();
+    if (listener)
+        listener->controlEndEdit(this);
+}
+
+CMouseEventResult CControl::onMouseExited(CPoint& where, const CButtonState& buttons)
+{
+    releaseWheelEdit();
+    return CView::onMouseExited(where, buttons);
 }
 
 void CControl::stepValueNormalized(float step)
@@ -152,6 +186,10 @@ void CControl::stepValueNormalized(float step)
 
 bool CControl::removed(CView* parent)
 {
+    SharedPointer<CControl> keepAlive(this);
+    releaseWheelEdit();
+    while (isEditing())
+        endEdit();
     subListeners.clear();
     return CView::removed(parent);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../cview.h"
+#include "../cvstguitimer.h"
 
 #include <algorithm>
 #include <limits>
@@ -90,17 +91,30 @@ public:
 
     bool isDirty() const override;
     void setDirty(bool state = true) override;
+    // A wheel notch steps the value by the wheel increment (a tenth of it with the zoom modifier), inside
+    // the edit that holds the burst of notches open (holdWheelEdit).
     bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                  const CButtonState& buttons) override;
+    // The mouse leaving ends a wheel burst.
+    CMouseEventResult onMouseExited(CPoint& where, const CButtonState& buttons) override;
+    // A control leaving the tree ends every edit it has open: no mouse-up or pause will reach it there.
     bool removed(CView* parent) override;
 
     // Knob drag mode from the frame's editor (circular when there is none).
     int32_t getFrameKnobMode() const;
 
+    // The pause after a wheel notch that ends the edit of its burst.
+    static constexpr uint32_t kWheelEditPauseMs = 500;
+
 protected:
     // Moves the normalised value by `step` as one edit, kept within min..max; a change is reported
     // to the listeners and redrawn.
     void stepValueNormalized(float step);
+    // A burst of wheel notches is one edit for the listener: the first notch begins it, and it ends
+    // kWheelEditPauseMs after the last, when the mouse leaves the control or when the control leaves the
+    // tree. Without a timer (no platform) each notch stays an edit of its own.
+    void holdWheelEdit();
+    void releaseWheelEdit();
 
     IControlListener* listener;
     int32_t tag;
@@ -114,6 +128,7 @@ protected:
 private:
     std::vector<IControlListener*> subListeners;
     int32_t editCount{0};
+    SharedPointer<CVSTGUITimer> wheelEditTimer;
 };
 
 // A control drawn from a vertical film strip: frames of `heightOfOneImage` pixels, frame 0 on top.

@@ -9,9 +9,10 @@ CMouseEventResult CXYPadEx::onMouseDown(CPoint& where, const CButtonState& butto
 {
     if (buttons.getButtonState() != kLButton)
         return kMouseEventNotHandled;
-    onMouseMoved(where, buttons);
+    // The press's move is part of the edit, so that the host records it in the same gesture as the drag.
     if (!isEditing())
         beginEdit();
+    onMouseMoved(where, buttons);
     return kMouseEventHandled;
 }
 

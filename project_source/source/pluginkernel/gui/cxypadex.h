@@ -1,7 +1,6 @@
 // CXYPadEx: the toolkit's XY pad (one packed value for both axes) that carries a control tag for each
 // axis. A pad whose own tag is XY_TRACKPAD is bound to the parameters of its axis tags instead (an axis
-// tag of -1 drives nothing). A press moves the handle to the pointer and reports it before the edit
-// opens.
+// tag of -1 drives nothing). A press opens the edit and moves the handle to the pointer inside it.
 #pragma once
 
 #include "vstgui.h"

@@ -46,6 +46,15 @@ std::vector<int32_t> boundTags(const CControl& control)
     return tags;
 }
 
+// The tags of the host parameters a control edits: its bound tags but the preset writer's switch, which
+// the host does not know.
+std::vector<int32_t> parameterTags(const CControl& control)
+{
+    std::vector<int32_t> tags = boundTags(control);
+    std::erase_if(tags, [](int32_t tag) { return tag == -1 || tag == WRITE_PRESET_FILE; });
+    return tags;
+}
+
 } // namespace
 
 void PluginGUI::controlTagDidChange(CControl* control)
@@ -210,10 +219,95 @@ void PluginGUI::padValueChanged(CXYPadEx& pad)
     }
 }
 
+void PluginGUI::controlBeginEdit(CControl* control)
+{
+    if (control)
+        for (const int32_t tag : parameterTags(*control))
+            beginGesture(tag);
+}
+
+void PluginGUI::controlEndEdit(CControl* control)
+{
+    if (control)
+        for (const int32_t tag : parameterTags(*control))
+            endGesture(tag);
+}
+
+void PluginGUI::beginGesture(int32_t tag)
+{
+    if (++heldTags[tag] == 1 && connector)
+        connector->beginParameterEdit(static_cast<uint32_t>(tag));
+}
+
+void PluginGUI::endGesture(int32_t tag)
+{
+    // An end without its begin (a control that was editing before the gestures were ended) is dropped.
+    const auto held = heldTags.find(tag);
+    if (held == heldTags.end() || --held->second > 0)
+        return;
+    heldTags.erase(held);
+    if (connector)
+        connector->endParameterEdit(static_cast<uint32_t>(tag));
+}
+
+void PluginGUI::endOpenGestures()
+{
+    for (const auto& [tag, count] : std::exchange(heldTags, {}))
+        if (connector)
+            connector->endParameterEdit(static_cast<uint32_t>(tag));
+}
+
 void PluginGUI::report(int32_t tag, double actual, double normalized)
 {
-    if (connector)
-        connector->reportParameterChange(static_cast<uint32_t>(tag), actual, normalized);
+    if (!connector)
+        return;
+    const auto id = static_cast<uint32_t>(tag);
+    const bool inGesture = heldTags.contains(tag);
+    if (!inGesture)
+        connector->beginParameterEdit(id);
+    connector->reportParameterChange(id, actual, normalized);
+    if (!inGesture)
+        connector->endParameterEdit(id);
+}
+
+int32_t PluginGUI::findParameterTag(const CPoint& windowPoint) const
+{
+    if (!frame)
+        return -1;
+    return boundTagAt(*frame, frame->getTransform().inverse().transform(windowPoint));
+}
+
+int32_t PluginGUI::boundTagAt(const CViewContainer& container, const CPoint& where) const
+{
+    for (int32_t index = container.getNbViews() - 1; index >= 0; --index)
+    {
+        const CView* view = container.getView(index);
+        if (!view->isVisible() || !view->getViewSize().pointInside(where))
+            continue;
+        if (const auto* inner = dynamic_cast<const CViewContainer*>(view))
+        {
+            if (const int32_t tag = boundTagAt(*inner, where - view->getViewSize().getTopLeft()); tag != -1)
+                return tag;
+        }
+        else if (const auto* control = dynamic_cast<const CControl*>(view))
+        {
+            for (const int32_t tag : parameterTags(*control))
+                if (findBinding(tag))
+                    return tag;
+        }
+    }
+    return -1;
+}
+
+CMouseEventResult PluginGUI::onMouseDown(CFrame* frameOfView, const CPoint& where,
+                                         const CButtonState& buttons)
+{
+    if (!frameOfView || buttons.getButtonState() != kRButton || frameOfView->getModalView())
+        return kMouseEventNotHandled;
+    const int32_t tag = boundTagAt(*frameOfView, where);
+    if (tag == -1 || !popupParameterMenu(tag, frameOfView->getTransform().transform(where)))
+        return kMouseEventNotHandled;
+    return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }
 
 } // namespace VSTGUI

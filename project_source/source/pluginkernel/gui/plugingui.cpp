@@ -138,6 +138,7 @@ void PluginGUI::closeEditor()
 
 void PluginGUI::releaseFrame()
 {
+    endOpenGestures();
     frame->unregisterMouseObserver(this);
     // Unbinding before the views go keeps the frame's last notifications away from a closed controller.
     frame->unregisterViewAddedRemovedObserver(this);

@@ -72,6 +72,9 @@ public:
     PluginParameter* findGuiParameter(int32_t tag) const;
     // The binding of a tag, or null (always for -1).
     ControlBinding* findBinding(int32_t tag) const;
+    // The tag of the parameter whose control is topmost at a point of the window (pixels, as the host
+    // sees the view), or -1 when no bound control is there.
+    int32_t findParameterTag(const CPoint& windowPoint) const;
 
     // Zooms the interface to a size of the scale table (scaletable.h; any other index is Normal). An open
     // interface asks the window frame for the matching window and takes the new size only once the window
@@ -113,8 +116,12 @@ public:
     // CBaseObject: the timer's ticks.
     CMessageResult notify(CBaseObject* sender, IdStringPtr message) override;
 
-    // IControlListener: the binding layer.
+    // IControlListener: the binding layer. A control's begin and end of editing open and close the host's
+    // gesture of each parameter it is bound to; the gesture of a tag stays open while any of its controls
+    // is being edited.
     void valueChanged(CControl* control) override;
+    void controlBeginEdit(CControl* control) override;
+    void controlEndEdit(CControl* control) override;
     void controlTagWillChange(CControl* control) override;
     void controlTagDidChange(CControl* control) override;
 
@@ -131,17 +138,16 @@ public:
     void onViewAdded(CFrame*, CView*) override {}
     void onViewRemoved(CFrame* frameOfView, CView* view) override;
 
-    // IMouseObserver and IKeyboardHook: registered for the mouse only; nothing is handled.
+    // IMouseObserver and IKeyboardHook: registered for the mouse only. A right click on a bound control
+    // opens the host's menu for its parameter (popupParameterMenu); nothing else is handled.
     void onMouseEntered(CView*, CFrame*) override {}
     void onMouseExited(CView*, CFrame*) override {}
     CMouseEventResult onMouseMoved(CFrame*, const CPoint&, const CButtonState&) override
     {
         return kMouseEventNotHandled;
     }
-    CMouseEventResult onMouseDown(CFrame*, const CPoint&, const CButtonState&) override
-    {
-        return kMouseEventNotHandled;
-    }
+    CMouseEventResult onMouseDown(CFrame* frameOfView, const CPoint& where,
+                                  const CButtonState& buttons) override;
     int32_t onKeyDown(const VstKeyCode&, CFrame*) override { return -1; }
     int32_t onKeyUp(const VstKeyCode&, CFrame*) override { return -1; }
 
@@ -156,6 +162,9 @@ protected:
     // deleted, by closeEditor and by an open that fails after building views. The defaults do nothing.
     virtual void bindingAdded(ControlBinding&) {}
     virtual void bindingsReleased() {}
+    // Pops up the host's menu for the parameter of `tag` at a point of the window (pixels, as the host sees
+    // the view); answers whether a menu was shown. The default has no host to ask.
+    virtual bool popupParameterMenu(int32_t /*tag*/, const CPoint& /*windowPoint*/) { return false; }
 
 private:
     // Loads the value of a tag from the connector into its binding; the scale tag also rescales.
@@ -165,7 +174,14 @@ private:
     // A text typed into a value edit: the value it names, within the parameter's range, is shown in every
     // control of the tag and reported; text that is not a number restores the shown value.
     void typedValueChanged(CTextLabel& edit, ControlBinding& binding);
+    // Reports a user edit inside the tag's gesture; an edit outside any is a gesture of its own.
     void report(int32_t tag, double actual, double normalized);
+    void beginGesture(int32_t tag);
+    void endGesture(int32_t tag);
+    // Ends the gesture of every tag still held, as when the editor closes.
+    void endOpenGestures();
+    // The tag of the topmost bound control at a point of `container`'s children, or -1.
+    int32_t boundTagAt(const CViewContainer& container, const CPoint& where) const;
     // The frame's zoom: the size setting's times the host's content scale.
     double frameZoom() const noexcept { return zoomFactor * contentScale; }
     // Asks the window frame for the window of the design size at the frame's zoom and, once it has it,
@@ -203,6 +219,8 @@ private:
     bool windowSizeTaken{false};
     int32_t knobMode{kLinearMode};
     std::map<int32_t, std::unique_ptr<ControlBinding>> bindings;
+    // The count of open control edits of each tag whose host gesture is open (always above 0).
+    std::map<int32_t, int32_t> heldTags;
     std::vector<SharedPointer<CControl>> meterControls;
     ParameterList guiParameters;
 };
