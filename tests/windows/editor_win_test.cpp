@@ -20,7 +20,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Steinberg;
@@ -40,6 +42,9 @@ constexpr int kLampX = 354;
 constexpr int kLampY = 76;
 constexpr int kFootSwitchX = 365;
 constexpr int kFootSwitchY = 565;
+constexpr Vst::ParamID kThreshold = 1;
+constexpr int kThresholdKnobX = 363;
+constexpr int kThresholdKnobY = 158;
 
 struct Image
 {
@@ -143,16 +148,17 @@ protected:
 
 vst3host::Module* WindowsEditor::module = nullptr;
 
-// A left click at (x, y) of the editor's own window (the host window's child), as the window's messages.
-void clickAt(const EditorWindow& window, int x, int y)
+// A click at (x, y) of the editor's own window (the host window's child), as the window's messages: the left
+// button's, or the right one's.
+void clickAt(const EditorWindow& window, int x, int y, bool right = false)
 {
     const HWND host = reinterpret_cast<HWND>(window.windowId());
     const HWND editor = GetWindow(host, GW_CHILD);
     ASSERT_NE(editor, nullptr) << "the editor made no window inside the host's";
     const LPARAM where = MAKELPARAM(x, y);
     PostMessageW(editor, WM_MOUSEMOVE, 0, where);
-    PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, where);
-    PostMessageW(editor, WM_LBUTTONUP, 0, where);
+    PostMessageW(editor, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON, where);
+    PostMessageW(editor, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, where);
 }
 
 } // namespace
@@ -297,15 +303,23 @@ TEST_F(WindowsEditor, EveryPageLooksLikeTheLinuxEditors)
     }
 }
 
-// A click on the foot switch, as the messages Windows sends the editor's window, reaches the host as an edit
-// and lights the lamp; the host's change of the parameter puts it out again.
+// A click on the foot switch, as the messages Windows sends the editor's window, reaches the host as one
+// gesture and lights the lamp; the host's change of the parameter puts it out again.
 TEST_F(WindowsEditor, AClickOnTheFootSwitchReachesTheHost)
 {
     plugin->controller().setParamNormalized(kView, 0.0);
     EditorWindow window(*plugin, "click", EditorWindow::FrameOrder::kFrameFirst, 1.0);
     ASSERT_FALSE(lampLit(window));
+    plugin->handler().clear();
     clickAt(window, kFootSwitchX, kFootSwitchY);
-    EXPECT_TRUE(runUntil(window, [&] { return performed(kCompOnOff, 1.0); }));
+    EXPECT_TRUE(runUntil(window, [&] { return plugin->handler().edits().size() == 3; }));
+    using Kind = vst3host::RecordedEdit::Kind;
+    std::vector<std::pair<Kind, Vst::ParamID>> calls;
+    for (const auto& edit : plugin->handler().edits())
+        calls.emplace_back(edit.kind, edit.id);
+    EXPECT_EQ(calls, (std::vector<std::pair<Kind, Vst::ParamID>>{
+                         {Kind::Begin, kCompOnOff}, {Kind::Perform, kCompOnOff}, {Kind::End, kCompOnOff}}));
+    EXPECT_TRUE(performed(kCompOnOff, 1.0));
     EXPECT_DOUBLE_EQ(plugin->controller().getParamNormalized(kCompOnOff), 1.0);
     EXPECT_TRUE(lampLit(window));
     plugin->controller().setParamNormalized(kCompOnOff, 0.0);
@@ -328,4 +342,22 @@ TEST_F(WindowsEditor, TheHostsContentScaleResizesTheEditor)
     EXPECT_EQ(client.right, 926);
     clickAt(window, kFootSwitchX * 5 / 4, kFootSwitchY * 5 / 4);
     EXPECT_TRUE(runUntil(window, [&] { return performed(kCompOnOff, 1.0); }));
+}
+
+// A right click, as the messages Windows sends, pops up the host's menu of the parameter under it at the
+// click; the host finds that parameter through the view as well.
+TEST_F(WindowsEditor, ARightClickPopsUpTheHostsMenuOfTheParameter)
+{
+    plugin->controller().setParamNormalized(kView, 0.0);
+    EditorWindow window(*plugin, "menu", EditorWindow::FrameOrder::kFrameFirst, 1.0);
+    window.run(kSettle);
+    clickAt(window, kThresholdKnobX, kThresholdKnobY, true);
+    EXPECT_TRUE(runUntil(window, [&] { return !plugin->handler().contextMenus().empty(); }));
+    const auto menus = plugin->handler().contextMenus();
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0].parameter, std::optional<Vst::ParamID>(kThreshold));
+    EXPECT_TRUE(menus[0].poppedUp);
+    EXPECT_EQ(menus[0].x, kThresholdKnobX);
+    EXPECT_EQ(menus[0].y, kThresholdKnobY);
+    EXPECT_EQ(window.parameterAt(kThresholdKnobX, kThresholdKnobY), std::optional<Vst::ParamID>(kThreshold));
 }
