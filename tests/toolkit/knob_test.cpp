@@ -167,6 +167,18 @@ TEST_F(KnobTest, DefaultValueClickSetsTheDefaultOnceAndSkipsTheDrag)
     EXPECT_EQ(knob->getEditing(), 0);
 }
 
+TEST_F(KnobTest, ADoubleClickSetsTheDefaultAsOneEdit)
+{
+    start(0.9f, kLinearMode);
+    click(20, 20);
+    EXPECT_EQ(down(20, 20, kLButton | kDoubleClick), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
+    up(20, 20);
+    EXPECT_FLOAT_EQ(knob->getValue(), 0.25f);
+    EXPECT_EQ(listener.values, std::vector<float>{0.25f});
+    EXPECT_EQ(listener.begins, listener.ends);
+    EXPECT_EQ(knob->getEditing(), 0);
+}
+
 TEST_F(KnobTest, OnlyAPlainLeftPressStartsADrag)
 {
     start(0.5f, kLinearMode);

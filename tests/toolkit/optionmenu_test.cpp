@@ -121,6 +121,36 @@ TEST_F(OptionMenuTest, PickingACommandItemSendsItsCommandInsteadOfChangingTheVal
     EXPECT_TRUE(listener.values.empty());
 }
 
+TEST_F(OptionMenuTest, TheWheelPicksTheNeighbouringEntryDownTheListPassingOverWhatCannotBePicked)
+{
+    CommandTarget target;
+    menu->addEntry("", 2, CMenuItem::kSeparator);
+    menu->addEntry("BYPASS", 4, CMenuItem::kDisabled);
+    menu->addEntry(owned(new CCommandMenuItem("Save", &target, "File", "Save")));
+    // COMP, LIMIT, separator, EXPAND, BYPASS (disabled), GATE, Save (a command).
+    struct Turn
+    {
+        float distance; // notches, up positive
+        int32_t index;
+    };
+    const Turn turns[] = {
+        {-1.f, 1},  {-1.f, 3},  {-1.f, 5}, {-1.f, 5}, // down the list, the end holds
+        {3.f, 0},   {1.f, 0},                         // three notches at once, then the top holds
+        {-0.5f, 0}, {-0.5f, 1},                       // half notches add up
+        {0.5f, 1},  {-0.5f, 1},                       // a turn back starts afresh
+    };
+    for (const auto& turn : turns)
+    {
+        EXPECT_TRUE(frame->platformOnMouseWheel(CPoint(20, 20), kMouseWheelAxisY, turn.distance, 0));
+        EXPECT_EQ(menu->getCurrentIndex(), turn.index) << turn.distance;
+    }
+    EXPECT_EQ(listener.values, (std::vector<float>{1.f, 3.f, 5.f, 0.f, 1.f}));
+    EXPECT_EQ(listener.begins, 5);
+    EXPECT_EQ(listener.ends, 5);
+    EXPECT_TRUE(target.commands.empty());
+    EXPECT_FALSE(menu->isPopupOpen());
+}
+
 TEST_F(OptionMenuTest, RemovingTheMenuClosesItsPopup)
 {
     click(20, 20);

@@ -206,6 +206,7 @@ TEST_F(Win32Window, LosingTheKeyboardFocusCommitsATextEdit)
     frame->addView(edit);
 
     click(100, 20);
+    press(VK_END);
     type(L"2");
     ASSERT_TRUE(runUntil([&] { return edit->isEditingText() && edit->getEditText() == "42"; }));
     SetFocus(host);

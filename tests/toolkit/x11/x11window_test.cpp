@@ -247,7 +247,7 @@ TEST_F(X11Window, LosingTheKeyboardFocusCommitsATextEdit)
     for (const auto& [name, takeFocusAway] : ways)
     {
         const auto before = listener.changed.size();
-        ASSERT_TRUE(xdotoolAt(100, 20, {"click", "1", "type", "2"})) << name;
+        ASSERT_TRUE(xdotoolAt(100, 20, {"click", "1", "key", "End", "type", "2"})) << name;
         ASSERT_TRUE(
             runLoop->runUntil([&] { return edit->isEditingText() && edit->getEditText().back() == '2'; }))
             << name;

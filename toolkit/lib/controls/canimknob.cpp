@@ -95,7 +95,8 @@ CMouseEventResult CAnimKnob::onMouseDown(CPoint& where, const CButtonState& butt
     if (buttons.getButtonState() != kLButton)
         return kMouseEventNotHandled;
     beginEdit();
-    if (checkDefaultValue(buttons))
+    // A double click returns the knob to its default as the default-value click does.
+    if (checkDefaultValue(buttons.isDoubleClick() ? CButtonState(kLButton | kDefaultValueModifier) : buttons))
     {
         endEdit();
         return kMouseDownEventHandledButDontNeedMovedOrUpEvents;

@@ -2,7 +2,8 @@
 // value follows the pointer's angle), relative circular (the value moves by the angle turned) or
 // linear (up or right raises the value, 200 pixels for the whole range; the zoom modifier makes that
 // `zoomFactor` times finer). Alt swaps circular and linear. A left click with the default-value
-// modifier sets the default value. With steps, the value only ever takes the positions of the steps.
+// modifier or a double click sets the default value. With steps, the value only ever takes the positions of
+// the steps.
 #pragma once
 
 #include "ccontrol.h"

@@ -357,4 +357,33 @@ int32_t COptionMenu::onKeyDown(VstKeyCode& keyCode)
     return -1;
 }
 
+bool COptionMenu::onWheel(const CPoint&, const CMouseWheelAxis&, const float& distance, const CButtonState&)
+{
+    if (!getMouseEnabled())
+        return false;
+    if (distance * wheelRemainder < 0.f)
+        wheelRemainder = 0.f;
+    wheelRemainder += distance;
+    const float notches = std::trunc(wheelRemainder);
+    wheelRemainder -= notches;
+    const int32_t direction = notches > 0.f ? -1 : 1;
+    int32_t target = currentIndex;
+    for (auto left = static_cast<int32_t>(std::abs(notches)); left > 0; --left)
+    {
+        int32_t index = target + direction;
+        for (; index >= 0 && index < getNbEntries(); index += direction)
+        {
+            const CMenuItem* item = getEntry(index);
+            if (item->isSelectable() && !dynamic_cast<const CCommandMenuItem*>(item))
+                break;
+        }
+        if (index < 0 || index >= getNbEntries())
+            break;
+        target = index;
+    }
+    if (target != currentIndex)
+        selectEntry(target);
+    return true;
+}
+
 } // namespace VSTGUI

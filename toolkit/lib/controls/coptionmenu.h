@@ -1,5 +1,6 @@
 // A control that shows one of a list of entries and lets the user pick another from a pop-up list
-// drawn inside the frame (mouse or keyboard: Up/Down, Enter picks, Escape closes).
+// drawn inside the frame (mouse or keyboard: Up/Down, Enter picks, Escape closes), or step to the
+// previous or next entry with the wheel.
 // The value is the index of the current entry; min is 0 and max follows the entry count.
 #pragma once
 
@@ -116,6 +117,11 @@ public:
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     int32_t onKeyDown(VstKeyCode& keyCode) override;
+    // Each notch picks the neighbouring entry as a pick from the list does: wheel down the next one, down
+    // the list as it opens (as a scrolled list moves), wheel up the previous one. Entries that cannot be
+    // picked or that carry a command are passed over; the ends hold.
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
     bool removed(CView* parent) override;
 
 protected:
@@ -128,6 +134,8 @@ private:
     SharedPointer<CBitmap> backgroundWhenClicked;
     CView* popupView{nullptr};
     int32_t currentIndex{-1};
+    // Wheel distance short of a whole notch, kept until the next turn the same way.
+    float wheelRemainder{0.f};
 };
 
 } // namespace VSTGUI

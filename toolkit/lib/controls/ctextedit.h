@@ -1,11 +1,18 @@
-// A label whose text the user can edit in the window: a click starts editing with a caret, Enter
-// commits the text and reports it (valueChanged), Escape restores the old text, and losing the
-// focus commits.
+// A label whose text the user can edit in the window, as in any single-line text field. Taking the
+// focus (a click, Tab) selects the whole text, so that typing replaces it; a click while editing puts
+// the caret at the pointer, a drag or Shift+click selects, a double click and Ctrl+A select all.
+// Return and Tab commit the text and report it (valueChanged) as one edit; Tab then moves the focus
+// to the next text edit of the frame, Shift+Tab to the previous one; Escape restores the old text,
+// and losing the focus commits. While editing, the field shows itself with a background and a frame,
+// and scrolls so that the caret stays inside it.
 #pragma once
 
 #include "cparamdisplay.h"
 
+#include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace VSTGUI
 {
@@ -28,11 +35,17 @@ public:
 
     bool isEditingText() const noexcept { return textEditing; }
     const std::string& getEditText() const noexcept { return editText; }
-    // Caret position as a byte offset into the edit text.
+    // Caret and selection as byte offsets into the edit text. The selection runs from the anchor to the
+    // caret, in either direction; it is empty when they meet.
     std::size_t getCaretPosition() const noexcept { return caret; }
+    std::size_t getSelectionStart() const noexcept { return std::min(caret, anchor); }
+    std::size_t getSelectionEnd() const noexcept { return std::max(caret, anchor); }
+    void selectAll();
 
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;
+    CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     int32_t onKeyDown(VstKeyCode& keyCode) override;
     void takeFocus() override;
     void looseFocus() override;
@@ -40,14 +53,35 @@ public:
 
 private:
     void endTextEditing(bool commit);
+    // Takes the edited text as the text, sets the value from it and reports it as one edit.
+    void commitEditText();
+    // Commits and gives the focus to the next text edit in view order (the previous one backwards),
+    // wrapping around; with no other, this one starts editing again.
+    void commitAndMoveFocus(bool backwards);
     void textChangedWhileEditing();
+    // Moves the caret to `position`; with `extend` the anchor stays, so the selection grows or shrinks.
+    void moveCaret(std::size_t position, bool extend);
+    // Replaces the selection (or inserts at the caret) and reports the change.
+    void replaceSelection(const std::string& replacement);
+    // Deletes the selection, or from the caret to `position` when nothing is selected.
+    void deleteTo(std::size_t position);
+    // The caret position nearest to `where` (parent coordinates), from the last drawing.
+    std::size_t positionAt(const CPoint& where) const;
+    void drawEditing(CDrawContext* context);
 
     std::string editText;
     std::string placeholder;
     StringToValueFunction stringToValue;
     std::size_t caret{0};
+    std::size_t anchor{0};
+    // How far the text is scrolled left when it is wider than the field.
+    CCoord scrollOffset{0};
+    // The text last drawn while editing and the x (parent coordinates) of each caret position in it.
+    std::string laidOutText;
+    std::vector<std::pair<std::size_t, CCoord>> caretStops;
     bool immediateTextChange{false};
     bool textEditing{false};
+    bool mouseSelecting{false};
 };
 
 } // namespace VSTGUI
