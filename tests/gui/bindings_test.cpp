@@ -148,6 +148,50 @@ TEST_F(Bindings, TextTypedIntoAValueEditIsReadAsANumberWithinTheRange)
     }
 }
 
+TEST_F(Bindings, TabMovesThroughThePagesValueFieldsInReadingOrderCommittingEach)
+{
+    const auto press = [this](unsigned char virt, unsigned char modifier = 0) {
+        return frame()->platformOnKeyDown(VstKeyCode{0, virt, modifier});
+    };
+    const auto editedTag = [this]
+    {
+        const auto* field = dynamic_cast<CTextEdit*>(frame()->getFocusView());
+        return field && field->isEditingText() ? field->getTag() : -1;
+    };
+    const auto visit = [&](int count, unsigned char modifier)
+    {
+        std::vector<int32_t> tags;
+        for (int i = 0; i < count; ++i)
+        {
+            EXPECT_TRUE(press(VKEY_TAB, modifier));
+            tags.push_back(editedTag());
+        }
+        return tags;
+    };
+
+    clickAt(frame(), CPoint(247, 207)); // Input's field
+    EXPECT_EQ(editedTag(), 0);
+    EXPECT_EQ(visit(6, 0), (std::vector<int32_t>{1, 2, 3, 4, 5, 0}));
+    EXPECT_EQ(visit(2, MODIFIER_SHIFT), (std::vector<int32_t>{5, 4}));
+
+    EXPECT_EQ(visit(3, 0), (std::vector<int32_t>{5, 0, 1}));
+    connector.reports.clear();
+    for (const char c : std::string("-20"))
+        frame()->platformOnKeyDown(VstKeyCode{c, 0, 0});
+    press(VKEY_TAB);
+    ASSERT_EQ(connector.reports.size(), 1u);
+    EXPECT_EQ(connector.reports[0].id, static_cast<uint32_t>(kThreshold));
+    EXPECT_EQ(connector.reports[0].actual, -20.0);
+    EXPECT_EQ(edit->getText(), "-20.00 dB");
+    EXPECT_EQ(editedTag(), 2);
+
+    showPage(frame(), kFilterPage);
+    EXPECT_EQ(editedTag(), -1) << "the click on the page switch committed the field";
+    clickAt(frame(), CPoint(277, 202)); // the filter frequency's field
+    EXPECT_EQ(editedTag(), kCriticalFreq);
+    EXPECT_EQ(visit(3, 0), (std::vector<int32_t>{11, 6, 10}));
+}
+
 TEST_F(Bindings, OptionMenusListTheParametersEntriesAndReportTheIndex)
 {
     connector.normalized[kProcessor] = listNormalized(2, 4);

@@ -215,6 +215,68 @@ TEST_F(Win32Window, LosingTheKeyboardFocusCommitsATextEdit)
     EXPECT_EQ(edit->getText(), "42");
 }
 
+TEST_F(Win32Window, TextEditsTakeTheKeysAndClicksOfATextFieldFromWindowMessages)
+{
+    RecordingListener listener;
+    auto* first = new CTextEdit(CRect(10, 10, 190, 40), &listener, 1, "-16.80 dB");
+    auto* second = new CTextEdit(CRect(10, 55, 190, 85), &listener, 2, "3");
+    ASSERT_TRUE(openFrame());
+    frame->addView(first);
+    frame->addView(second);
+    const auto selected = [](const CTextEdit* edit, std::size_t start, std::size_t end)
+    { return edit->getSelectionStart() == start && edit->getSelectionEnd() == end; };
+    // Keys pressed with modifiers held as the keyboard would hold them, served before they are released.
+    const auto pressHolding = [&](std::initializer_list<int> held, std::initializer_list<WPARAM> keys,
+                                  const std::function<bool()>& done)
+    {
+        BYTE state[256]{};
+        GetKeyboardState(state);
+        for (const int modifier : held)
+            state[modifier] = 0x80;
+        SetKeyboardState(state);
+        for (const WPARAM virtualKey : keys)
+            press(virtualKey);
+        const bool served = runUntil(done);
+        for (const int modifier : held)
+            state[modifier] = 0;
+        SetKeyboardState(state);
+        return served;
+    };
+
+    click(100, 25);
+    type(L"-18");
+    ASSERT_TRUE(runUntil([&] { return first->getEditText() == "-18"; })) << "typing replaced all";
+    press(VK_END);
+    ASSERT_TRUE(pressHolding({VK_SHIFT}, {VK_LEFT, VK_LEFT}, [&] { return selected(first, 1, 3); }));
+    type(L"5");
+    ASSERT_TRUE(runUntil([&] { return first->getEditText() == "-5"; }));
+    ASSERT_TRUE(pressHolding({VK_SHIFT}, {VK_HOME}, [&] { return selected(first, 0, 2); }));
+    press(VK_RIGHT);
+    ASSERT_TRUE(runUntil([&] { return selected(first, 2, 2); }));
+    ASSERT_TRUE(pressHolding({VK_CONTROL}, {'A'}, [&] { return selected(first, 0, 2); }));
+
+    // Clicks while editing: one places the caret where the text was last drawn, a double click selects all.
+    UpdateWindow(frameWindow());
+    click(12, 25);
+    ASSERT_TRUE(runUntil([&] { return selected(first, 0, 0); }));
+    post(WM_LBUTTONDBLCLK, MK_LBUTTON, at(100, 25));
+    post(WM_LBUTTONUP, 0, at(100, 25));
+    ASSERT_TRUE(runUntil([&] { return selected(first, 0, 2); }));
+
+    press(VK_TAB);
+    ASSERT_TRUE(runUntil([&] { return second->isEditingText(); }));
+    EXPECT_EQ(first->getText(), "-5");
+    EXPECT_TRUE(selected(second, 0, 1));
+    ASSERT_TRUE(pressHolding({VK_SHIFT}, {VK_TAB}, [&] { return first->isEditingText(); }));
+    EXPECT_FALSE(second->isEditingText());
+    EXPECT_EQ(listener.changed, (std::vector<CControl*>{first, second}));
+    EXPECT_EQ(GetFocus(), frameWindow());
+    type(L"7");
+    press(VK_ESCAPE);
+    ASSERT_TRUE(runUntil([&] { return !first->isEditingText(); }));
+    EXPECT_EQ(first->getText(), "-5");
+}
+
 TEST_F(Win32Window, PointerWheelAndKeyboardMessagesReachTheViewsWithTheirFlags)
 {
     auto* view = new RecordingView(CRect(50, 20, 150, 80));

@@ -259,6 +259,45 @@ TEST_F(X11Window, LosingTheKeyboardFocusCommitsATextEdit)
     EXPECT_EQ(edit->getText(), "422");
 }
 
+TEST_F(X11Window, TextEditsTakeTheKeysAndClicksOfATextFieldFromRealEvents)
+{
+    RecordingListener listener;
+    auto* first = new CTextEdit(CRect(10, 10, 190, 40), &listener, 1, "-16.80 dB");
+    auto* second = new CTextEdit(CRect(10, 55, 190, 85), &listener, 2, "3");
+    ASSERT_TRUE(openFrame());
+    frame->addView(first);
+    frame->addView(second);
+    const auto selected = [](const CTextEdit* edit, std::size_t start, std::size_t end)
+    { return edit->getSelectionStart() == start && edit->getSelectionEnd() == end; };
+
+    ASSERT_TRUE(xdotoolAt(100, 25, {"click", "1", "type", "--", "-18"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return first->getEditText() == "-18"; })) << "typing replaced all";
+    ASSERT_TRUE(xdotoolAt(100, 25, {"key", "End", "shift+Left", "shift+Left"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return selected(first, 1, 3); }));
+    ASSERT_TRUE(xdotoolAt(100, 25, {"key", "5", "shift+Home"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return first->getEditText() == "-5" && selected(first, 0, 2); }));
+    ASSERT_TRUE(xdotoolAt(100, 25, {"key", "Right", "ctrl+a"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return selected(first, 0, 2); }));
+
+    // Clicks while editing: one places the caret, a double click selects all again.
+    ASSERT_TRUE(xdotoolAt(188, 25, {"click", "1"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return selected(first, 2, 2); }));
+    ASSERT_TRUE(xdotoolAt(100, 25, {"click", "--repeat", "2", "--delay", "50", "1"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return selected(first, 0, 2); }));
+
+    ASSERT_TRUE(xdotoolAt(100, 25, {"key", "Tab"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return second->isEditingText(); }));
+    EXPECT_EQ(first->getText(), "-5");
+    EXPECT_TRUE(selected(second, 0, 1));
+    ASSERT_TRUE(xdotoolAt(100, 25, {"key", "shift+Tab"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return first->isEditingText(); }));
+    EXPECT_FALSE(second->isEditingText());
+    EXPECT_EQ(listener.changed, (std::vector<CControl*>{first, second}));
+    ASSERT_TRUE(xdotoolAt(100, 25, {"key", "7", "Escape"}));
+    ASSERT_TRUE(runLoop->runUntil([&] { return !first->isEditingText(); }));
+    EXPECT_EQ(first->getText(), "-5");
+}
+
 TEST_F(X11Window, PointerAndKeyboardEventsReachTheViewsWithTheirFlags)
 {
     auto* view = new RecordingView(CRect(50, 20, 150, 80));
