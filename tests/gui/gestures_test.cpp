@@ -152,6 +152,16 @@ TEST_F(Gestures, EachKindOfEditIsOneBeginItsReportsAndOneEnd)
              findControl<COptionMenu>(frame(), kProcessor)->selectEntry(1);
          },
          {"b7", "p7", "e7"}},
+        {"a burst of wheel notches over a menu",
+         [this]
+         {
+             showPage(frame(), kOptionsPage);
+             connector.calls.clear();
+             for (int notch = 0; notch < 2; ++notch)
+                 wheel(findControl<COptionMenu>(frame(), kProcessor), -1.f);
+             Offscreen::advanceTimers(CControl::kWheelEditPauseMs);
+         },
+         {"b7", "p7", "e7"}},
         {"a typed value",
          [this]
          {

@@ -1,4 +1,5 @@
 // The option menu's value model and its pop-up list inside the frame.
+#include "offscreentimers.h"
 #include "toolkit_test_support.h"
 
 namespace VSTGUI::Test
@@ -145,8 +146,11 @@ TEST_F(OptionMenuTest, TheWheelPicksTheNeighbouringEntryDownTheListPassingOverWh
         EXPECT_EQ(menu->getCurrentIndex(), turn.index) << turn.distance;
     }
     EXPECT_EQ(listener.values, (std::vector<float>{1.f, 3.f, 5.f, 0.f, 1.f}));
-    EXPECT_EQ(listener.begins, 5);
+    // Each pick is an edit inside the one edit of the burst, which the pause after the last notch ends.
+    EXPECT_EQ(listener.begins, 6);
     EXPECT_EQ(listener.ends, 5);
+    Offscreen::advanceTimers(CControl::kWheelEditPauseMs);
+    EXPECT_EQ(listener.ends, 6);
     EXPECT_TRUE(target.commands.empty());
     EXPECT_FALSE(menu->isPopupOpen());
 }

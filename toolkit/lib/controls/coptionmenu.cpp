@@ -382,7 +382,10 @@ bool COptionMenu::onWheel(const CPoint&, const CMouseWheelAxis&, const float& di
         target = index;
     }
     if (target != currentIndex)
+    {
+        holdWheelEdit();
         selectEntry(target);
+    }
     return true;
 }
 

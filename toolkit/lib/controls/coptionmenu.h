@@ -119,7 +119,8 @@ public:
     int32_t onKeyDown(VstKeyCode& keyCode) override;
     // Each notch picks the neighbouring entry as a pick from the list does: wheel down the next one, down
     // the list as it opens (as a scrolled list moves), wheel up the previous one. Entries that cannot be
-    // picked or that carry a command are passed over; the ends hold.
+    // picked or that carry a command are passed over; the ends hold. A burst of notches is one edit, as over
+    // a knob.
     bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                  const CButtonState& buttons) override;
     bool removed(CView* parent) override;
