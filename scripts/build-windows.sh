@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows half of the build: cross-compiles the x86_64-win module, vst3host.exe and the tests with
 # MinGW-w64 into build-win/ (VORNIK_WIN_BUILD_DIR), after the Linux build named as the first argument
-# (default build/): the Windows module goes into that build's bundle, the UI description comes from it, and
-# the tests compare the two modules. With --test it then runs the tests under Wine; with --targets "A B" it
-# builds only those targets. Prints how long the Windows half took.
+# (default build/): the Windows module goes into that build's bundle, the UI description and its images come
+# from it, and the tests compare the two modules. With --test it then runs the tests under Wine; with
+# --targets "A B" it builds only those targets. Prints how long the Windows half took.
 #
 # Without the cross compiler it says so and does nothing, so the Linux build never waits on it.
 set -euo pipefail
@@ -58,7 +58,7 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
     "${launcher[@]}" -DVORNIK_BUNDLE_DIR="$linux_dir/VornikV0010.vst3" -DVORNIK_LINUX_BUILD_DIR="$linux_dir" \
-    -DVORNIK_UIDESC_FILE="$linux_dir/resources/PluginGUI.uidesc" >/dev/null
+    -DVORNIK_UIDESC_FILE="$linux_dir/resources/PluginGUI.uidesc" -DVORNIK_ART_DIR="$linux_dir/resources/art" >/dev/null
 if [ ${#targets[@]} -gt 0 ]; then
     cmake --build "$win" -j "$(nproc)" --target "${targets[@]}"
 else

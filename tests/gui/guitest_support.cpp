@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -165,12 +166,32 @@ void registerDescriptionText(const std::string& name, std::string xml)
     registerResource(name, bytesOf(registeredTexts().back()));
 }
 
+bool registerShippedImages()
+{
+    static const bool registered = []
+    {
+        int images = 0;
+        for (const auto& file : std::filesystem::directory_iterator(VORNIK_ART_DIR))
+        {
+            if (file.path().extension() != ".png")
+                continue;
+            std::string png = readFile(file.path().string());
+            if (png.empty())
+                return false;
+            registerDescriptionText(file.path().filename().string(), std::move(png));
+            ++images;
+        }
+        return images > 0;
+    }();
+    return registered;
+}
+
 bool registerShippedDescription()
 {
     static const bool registered = []
     {
         std::string xml = readFile(VORNIK_UIDESC_FILE);
-        if (xml.empty())
+        if (xml.empty() || !registerShippedImages())
             return false;
         registerDescriptionText("PluginGUI.uidesc", std::move(xml));
         return true;
@@ -182,14 +203,8 @@ bool registerDemoDescription()
 {
     static const bool registered = []
     {
-        for (const char* art : {"Knobs.png", "sslblue.png", "medprophetbutton.png", "medanalogvumeter.png",
-                                "vuledon.png", "vuledoff.png"})
-        {
-            std::string png = readFile(std::string(VORNIK_ART_DIR) + "/" + art);
-            if (png.empty())
-                return false;
-            registerDescriptionText(art, std::move(png));
-        }
+        if (!registerShippedImages())
+            return false;
         registerDescriptionText("demosliderh.png", drawSliderTrack(200, 24));
         registerDescriptionText("demosliderv.png", drawSliderTrack(24, 130));
         registerDescriptionText("demohandle.png", drawSliderHandle(24));

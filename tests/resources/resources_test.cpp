@@ -1,6 +1,6 @@
-// The composed UI description as the editor reads it: every bitmap decodes with its size and frame count,
-// the knob's pointer and the meter's needle turn in even steps across their strips, and every page
-// builds with all of its controls and no missing image.
+// The composed UI description as the editor reads it, with the images it names: every bitmap decodes with its
+// size and frame count and has its picture at twice the size, the knob's pointer and the meter's needle turn
+// in even steps across their strips, and every page builds with all of its controls and no missing image.
 #include "cairobitmap.h"
 #include "cairoexit.h"
 #include "offscreenplatform.h"
@@ -12,9 +12,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -79,6 +83,15 @@ protected:
     static void SetUpTestSuite()
     {
         Offscreen::install();
+        // The images, registered under their file names as the module registers its copies.
+        for (const auto& file : std::filesystem::directory_iterator(VORNIK_ART_DIR))
+        {
+            std::ifstream in(file.path(), std::ios::binary);
+            const std::string& png =
+                images.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            registerResource(file.path().filename().string(),
+                             {reinterpret_cast<const std::uint8_t*>(png.data()), png.size()});
+        }
         description = new UIDescription(CResourceDescription(VORNIK_UIDESC_FILE));
         parsed = description->parseFile(VORNIK_UIDESC_FILE);
     }
@@ -90,6 +103,7 @@ protected:
     }
     void SetUp() override { ASSERT_TRUE(parsed) << VORNIK_UIDESC_FILE; }
 
+    static inline std::deque<std::string> images;
     static inline UIDescription* description{nullptr};
     static inline bool parsed{false};
 };
@@ -151,12 +165,23 @@ TEST_F(ComposedDescription, EveryBitmapDecodesWithItsSizeAndFrames)
         EXPECT_EQ(bitmap->getHeight(), row.height);
         EXPECT_EQ(row.height % row.frames, 0);
 
+        // The 2x representation: twice the pixels each way, so the same frames at the same places.
+        const auto doubled = bitmap->representationFor(2.);
+        ASSERT_NE(doubled.image, nullptr);
+        EXPECT_EQ(doubled.scale, 2.);
+        EXPECT_EQ(doubled.image->getSize(), CPoint(2 * row.width, 2 * row.height));
+        EXPECT_EQ(bitmap->representationFor(1.).image->getSize(), CPoint(row.width, row.height));
+
         // Written as 8-bit RGBA (colour type 6).
-        const PngHeader header = readPngHeader(std::string(VORNIK_ART_DIR) + "/" + row.name + ".png");
-        EXPECT_EQ(header.width, static_cast<std::uint32_t>(row.width));
-        EXPECT_EQ(header.height, static_cast<std::uint32_t>(row.height));
-        EXPECT_EQ(header.bitDepth, 8);
-        EXPECT_EQ(header.colorType, 6);
+        for (const auto& [suffix, scale] : {std::pair{"", 1}, std::pair{"@2x", 2}})
+        {
+            const PngHeader header =
+                readPngHeader(std::string(VORNIK_ART_DIR) + "/" + row.name + suffix + ".png");
+            EXPECT_EQ(header.width, static_cast<std::uint32_t>(scale * row.width)) << suffix;
+            EXPECT_EQ(header.height, static_cast<std::uint32_t>(scale * row.height)) << suffix;
+            EXPECT_EQ(header.bitDepth, 8);
+            EXPECT_EQ(header.colorType, 6);
+        }
     }
 }
 

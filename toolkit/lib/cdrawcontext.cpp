@@ -1,5 +1,7 @@
 #include "cdrawcontext.h"
 
+#include "cbitmap.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -174,8 +176,11 @@ void CDrawContext::fillLinearGradient(CGraphicsPath* path, const CGradient& grad
 
 void CDrawContext::drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset, float alpha)
 {
-    if (bitmap)
-        drawImage(*bitmap, dest, offset, alpha);
+    if (!bitmap)
+        return;
+    const auto representation = bitmap->representationFor(deviceScale());
+    if (representation.image)
+        drawImage(*representation.image, representation.scale, dest, offset, alpha);
 }
 
 void CDrawContext::drawString(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign,

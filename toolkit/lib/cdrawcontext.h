@@ -14,7 +14,8 @@
 //   when drawn aliased;
 // - lines of odd width are centred on pixel centres (drawLine);
 // - a line of text sits on a baseline centred between the font's ascent and descent (textOrigin);
-// - ellipses are paths (drawEllipse).
+// - ellipses are paths (drawEllipse);
+// - a bitmap is drawn from its representation that fits the drawing scale (drawBitmap).
 #pragma once
 
 #include "ccolor.h"
@@ -32,6 +33,7 @@ namespace VSTGUI
 {
 
 class CBitmap;
+class IPlatformBitmap;
 
 enum CDrawStyle
 {
@@ -114,7 +116,9 @@ public:
     void drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode = kPathFilled);
     void fillLinearGradient(CGraphicsPath* path, const CGradient& gradient, const CPoint& startPoint,
                             const CPoint& endPoint, bool evenOdd = false);
-    // Draws the bitmap's pixels starting at `offset` into `dest`, unscaled.
+    // Draws the part of the bitmap that starts at `offset` into `dest`, at the bitmap's size, from the
+    // representation that fits the drawing scale (the current transform's device pixels a unit): the 1x
+    // image up to 100 %, the 2x image above, drawn down to the scale.
     void drawBitmap(CBitmap* bitmap, const CRect& dest, const CPoint& offset = CPoint(0, 0),
                     float alpha = 1.f);
     // Draws one line of UTF-8 text vertically centred in `rect`, aligned horizontally, clipped to it.
@@ -164,8 +168,10 @@ protected:
     virtual void fillPath(const CGraphicsPath& path, bool evenOdd) = 0;
     virtual void fillGradient(const CGraphicsPath& path, const CGradient& gradient, const CPoint& startPoint,
                               const CPoint& endPoint, bool evenOdd) = 0;
-    // drawBitmap of a bitmap, drawString of a text that is not empty.
-    virtual void drawImage(CBitmap& bitmap, const CRect& dest, const CPoint& offset, float alpha) = 0;
+    // drawBitmap of a bitmap's representation `image`, which has `imageScale` pixels a unit: the part from
+    // `offset` (in units) on, into `dest`; drawString of a text that is not empty.
+    virtual void drawImage(IPlatformBitmap& image, double imageScale, const CRect& dest, const CPoint& offset,
+                           float alpha) = 0;
     virtual void drawText(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign,
                           bool antialias) = 0;
 

@@ -9,30 +9,57 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace art
 {
 
-Image::Image(int width, int height)
-    : widthPx(width), heightPx(height),
-      surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
+Image::Image(int width, int height, int scale)
+    : widthUnits(width), heightUnits(height), pixelsPerUnit(scale),
+      surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * scale, height * scale)),
       context(cairo_create(surface.get()))
 {
     cairo_set_antialias(context.get(), CAIRO_ANTIALIAS_GOOD);
+    cairo_scale(context.get(), scale, scale);
 }
+
+namespace
+{
+
+// libpng reports an error by a long jump back into this frame, which therefore holds nothing with a
+// destructor. Rows are stored unfiltered: the editor decodes them at every first open, and unfiltered
+// rows decode at half the cost of adaptively filtered ones while these images compress as well.
+bool writeRows(png_structp png, png_infop info, std::FILE* file, int width, int height, png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
 
 bool Image::writePng(const std::string& path) const
 {
-    // libpng rather than cairo's writer, which drops the alpha channel of an opaque image: every image
-    // is written as 8-bit RGBA.
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(widthPx) * static_cast<std::size_t>(heightPx) *
-                                   4);
+    // Every image is written as 8-bit RGBA with straight alpha, opaque ones too.
+    const int width = pixelWidth();
+    const int height = pixelHeight();
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     const std::uint32_t* px = pixels();
     const int stride = stridePixels();
-    for (int y = 0; y < heightPx; ++y)
+    for (int y = 0; y < height; ++y)
     {
-        for (int x = 0; x < widthPx; ++x)
+        for (int x = 0; x < width; ++x)
         {
             const std::uint32_t p = px[y * stride + x];
             const std::uint32_t a = p >> 24;
@@ -40,7 +67,7 @@ bool Image::writePng(const std::string& path) const
                 return static_cast<std::uint8_t>(
                     a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
             };
-            std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(widthPx) +
+            std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                                        static_cast<std::size_t>(x)) *
                                       4];
             out[0] = straight((p >> 16) & 0xFF);
@@ -49,13 +76,18 @@ bool Image::writePng(const std::string& path) const
             out[3] = static_cast<std::uint8_t>(a);
         }
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(widthPx);
-    image.height = static_cast<png_uint_32>(heightPx);
-    image.format = PNG_FORMAT_RGBA;
-    const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
-    png_image_free(&image);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<std::size_t>(y)] =
+            &rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4];
+
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool written = info && writeRows(png, info, file.get(), width, height, rows.data());
+    png_destroy_write_struct(&png, &info);
     return written;
 }
 

@@ -14,19 +14,25 @@
 namespace art
 {
 
-// An ARGB image with a cairo context on it; written as an 8-bit RGBA PNG.
+// An ARGB image with a cairo context on it; written as an 8-bit RGBA PNG. Drawing functions work in the
+// image's own units (width() by height()); at a scale above 1 the image has that many pixels per unit each
+// way and its context is scaled to match, so that one drawing function makes every scale of an image.
 class Image
 {
 public:
-    Image(int width, int height);
+    Image(int width, int height, int scale = 1);
 
     cairo_t* cr() const noexcept { return context.get(); }
-    int width() const noexcept { return widthPx; }
-    int height() const noexcept { return heightPx; }
+    int width() const noexcept { return widthUnits; }
+    int height() const noexcept { return heightUnits; }
+    int scale() const noexcept { return pixelsPerUnit; }
+    int pixelWidth() const noexcept { return widthUnits * pixelsPerUnit; }
+    int pixelHeight() const noexcept { return heightUnits * pixelsPerUnit; }
     // Writes the image; false when the file cannot be written.
     bool writePng(const std::string& path) const;
 
-    // Direct access to the premultiplied pixels, for textures. Call markDirty() after writing.
+    // Direct access to the premultiplied pixels (pixelWidth() by pixelHeight()), for textures. Call
+    // markDirty() after writing.
     std::uint32_t* pixels() const noexcept;
     int stridePixels() const noexcept;
     void markDirty() const noexcept;
@@ -40,8 +46,9 @@ private:
     {
         void operator()(cairo_t* c) const noexcept { cairo_destroy(c); }
     };
-    int widthPx;
-    int heightPx;
+    int widthUnits;
+    int heightUnits;
+    int pixelsPerUnit;
     std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface;
     std::unique_ptr<cairo_t, ContextDeleter> context;
 };

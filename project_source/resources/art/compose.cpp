@@ -1,73 +1,51 @@
 #include "compose.h"
 
+#include "images.h"
+
 #include <pugixml.hpp>
 
+#include <array>
+#include <cstdint>
 #include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace art
 {
 namespace
 {
 
-constexpr std::size_t kBase64LineLength = 76;
-// The <data> text sits four levels deep: description, bitmaps, bitmap, data.
-constexpr const char* kDataIndent = "\t\t\t\t";
-constexpr const char* kDataCloseIndent = "\t\t\t";
+struct PixelSize
+{
+    std::uint32_t width;
+    std::uint32_t height;
+};
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+// The size a PNG file's header gives; nothing when the file is missing or no PNG.
+std::optional<PixelSize> pngSize(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
-}
-
-// The base64 text laid out in indented lines, as the data node's content.
-std::string dataText(const std::vector<std::uint8_t>& png)
-{
-    const std::string encoded = encodeBase64(png);
-    std::string text = "\n";
-    for (std::size_t i = 0; i < encoded.size(); i += kBase64LineLength)
+    std::array<unsigned char, 24> bytes{};
+    file.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
+    constexpr std::array<unsigned char, 16> kStart{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (!file || !std::equal(kStart.begin(), kStart.end(), bytes.begin()))
+        return std::nullopt;
+    auto be32 = [&](std::size_t at)
     {
-        text += kDataIndent;
-        text += encoded.substr(i, kBase64LineLength);
-        text += '\n';
-    }
-    text += kDataCloseIndent;
-    return text;
+        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+               (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    };
+    return PixelSize{be32(16), be32(20)};
 }
 
 } // namespace
 
-std::string encodeBase64(const std::vector<std::uint8_t>& bytes)
+std::string fileName(const char* name, int scale)
 {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3)
-    {
-        const std::uint32_t v =
-            (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += kAlphabet[(v >> 6) & 63];
-        out += kAlphabet[v & 63];
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest > 0)
-    {
-        std::uint32_t v = std::uint32_t{bytes[i]} << 16;
-        if (rest == 2)
-            v |= std::uint32_t{bytes[i + 1]} << 8;
-        out += kAlphabet[(v >> 18) & 63];
-        out += kAlphabet[(v >> 12) & 63];
-        out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
+    std::string file = name;
+    if (scale != 1)
+        file.append("@").append(std::to_string(scale)).append("x");
+    return file.append(".png");
 }
 
 bool composeDescription(const std::string& sourcePath, const std::string& artDir, const std::string& outPath,
@@ -80,26 +58,39 @@ bool composeDescription(const std::string& sourcePath, const std::string& artDir
         error = sourcePath + ": " + parsed.description();
         return false;
     }
-    const pugi::xml_node bitmaps = document.child("vstgui-ui-description").child("bitmaps");
+    pugi::xml_node bitmaps = document.child("vstgui-ui-description").child("bitmaps");
     if (!bitmaps)
     {
         error = sourcePath + ": no bitmaps section";
         return false;
     }
-    for (pugi::xml_node bitmap : bitmaps.children("bitmap"))
+    for (pugi::xml_node bitmap = bitmaps.child("bitmap"); bitmap; bitmap = bitmap.next_sibling("bitmap"))
     {
-        const std::string file = bitmap.attribute("path").value();
-        std::vector<std::uint8_t> png;
-        if (file.empty() || !readFile(artDir + "/" + file, png) || png.empty())
+        const std::string name = bitmap.attribute("name").value();
+        const auto base = pngSize(artDir + "/" + bitmap.attribute("path").value());
+        if (!base)
         {
-            error = "no image for the bitmap \"" + std::string(bitmap.attribute("name").value()) + "\" in " +
-                    artDir;
+            error = "no image for the bitmap \"" + name + "\" in " + artDir;
             return false;
         }
-        bitmap.remove_children();
-        pugi::xml_node data = bitmap.append_child("data");
-        data.append_attribute("encoding") = "base64";
-        data.append_child(pugi::node_pcdata).set_value(dataText(png).c_str());
+        for (const int scale : kScales)
+        {
+            if (scale == 1)
+                continue;
+            const std::string file = fileName(name.c_str(), scale);
+            const auto scaled = pngSize(artDir + "/" + file);
+            if (!scaled || scaled->width != base->width * static_cast<std::uint32_t>(scale) ||
+                scaled->height != base->height * static_cast<std::uint32_t>(scale))
+            {
+                error = "no image " + file + " of \"" + name + "\" at its scale in " + artDir;
+                return false;
+            }
+            bitmap = bitmaps.insert_child_after("bitmap", bitmap);
+            const std::string scaledName =
+                std::string(name).append("#").append(std::to_string(scale)).append("x");
+            bitmap.append_attribute("name") = scaledName.c_str();
+            bitmap.append_attribute("path") = file.c_str();
+        }
     }
     // The default declaration is <?xml version="1.0"?>; indentation with tabs, LF line ends.
     if (!document.save_file(outPath.c_str(), "\t", pugi::format_indent, pugi::encoding_utf8))

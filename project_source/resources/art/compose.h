@@ -1,18 +1,17 @@
-// Composes the editor's UI description: the source names each bitmap's PNG by file name, the composed
-// description carries the PNG itself, base64 in a <data> child, as the editor reads it.
+// Composes the editor's UI description: the source names each bitmap's 1x PNG by file name; the composed
+// description also names, beside each bitmap NAME, the same picture at every higher scale the art is drawn
+// at (the bitmap NAME#2x from NAME@2x.png), which the toolkit's scale suffix makes a representation of NAME.
+// The PNGs themselves travel beside the description, as resources of the module under their file names.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace art
 {
 
-std::string encodeBase64(const std::vector<std::uint8_t>& bytes);
-
-// Reads `sourcePath`, inlines every bitmap from `artDir` and writes `outPath`. On failure answers false
-// and says why in `error`.
+// Reads `sourcePath`, checks that `artDir` holds every bitmap's PNG at every scale, each exactly that
+// many times the 1x size, and writes the description with the scaled bitmaps added to `outPath`. On
+// failure answers false and says why in `error`.
 bool composeDescription(const std::string& sourcePath, const std::string& artDir, const std::string& outPath,
                         std::string& error);
 

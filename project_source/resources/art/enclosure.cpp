@@ -27,17 +27,21 @@ void drawBoard(Image& image)
 {
     std::uint32_t* px = image.pixels();
     const int stride = image.stridePixels();
+    const double scale = image.scale();
     const double cx = image.width() / 2.;
     const double cy = image.height() / 2.;
     const double maxDistance = std::hypot(cx, cy);
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.pixelHeight(); ++y)
     {
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < image.pixelWidth(); ++x)
         {
-            const double fibre = smoothNoise(x, y, 1.6, 11) * 0.6 + noise(x, y, 12) * 0.4;
-            const double tuft = smoothNoise(x, y, 9, 13);
+            // The weave in page units; the finest grain is one pixel at every scale.
+            const double u = x / scale;
+            const double v = y / scale;
+            const double fibre = smoothNoise(u, v, 1.6, 11) * 0.6 + noise(x, y, 12) * 0.4;
+            const double tuft = smoothNoise(u, v, 9, 13);
             const double t = std::clamp(fibre * 0.8 + tuft * 0.35 - 0.25, 0., 1.);
-            const double d = std::hypot(x - cx, y - cy) / maxDistance;
+            const double d = std::hypot(u - cx, v - cy) / maxDistance;
             const double light = 1.08 - 0.45 * d * d;
             const Rgb c = mix(kBoard, kBoardFibre, t);
             px[y * stride + x] = 0xFF000000u | (std::uint32_t{channel(c.r * light)} << 16) |
@@ -224,14 +228,18 @@ void drawBody(Image& image)
     // Orange-peel grain of the enamel, face and rim alike.
     std::uint32_t* px = image.pixels();
     const int stride = image.stridePixels();
-    for (int y = static_cast<int>(kEnclosure.y); y < static_cast<int>(kEnclosure.bottom()); ++y)
+    const int pixelsPerUnit = image.scale();
+    const auto unit = [pixelsPerUnit](double v) { return static_cast<int>(v) * pixelsPerUnit; };
+    for (int y = unit(kEnclosure.y); y < unit(kEnclosure.bottom()); ++y)
     {
-        for (int x = static_cast<int>(kEnclosure.x); x < static_cast<int>(kEnclosure.right()); ++x)
+        for (int x = unit(kEnclosure.x); x < unit(kEnclosure.right()); ++x)
         {
             std::uint32_t& p = px[y * stride + x];
             if ((p >> 24) != 0xFF)
                 continue;
-            const double g = 1 + (smoothNoise(x, y, 2.2, 21) - 0.5) * 0.035;
+            const double grain = smoothNoise(static_cast<double>(x) / pixelsPerUnit,
+                                             static_cast<double>(y) / pixelsPerUnit, 2.2, 21);
+            const double g = 1 + (grain - 0.5) * 0.035;
             const auto scale = [g](std::uint32_t v) { return std::uint32_t{channel(v / 255. * g)}; };
             p = 0xFF000000u | (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) |
                 scale(p & 0xFF);

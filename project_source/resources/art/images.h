@@ -4,6 +4,7 @@
 #include "canvas.h"
 
 #include <array>
+#include <string>
 
 namespace art
 {
@@ -25,38 +26,43 @@ void drawConsoleKnobStrip(Image& image);
 
 struct ImageSpec
 {
-    const char* name;     // the bitmap's name in the UI description
-    const char* fileName; // the PNG written for it
+    const char* name; // the bitmap's name in the UI description
     int width;
     int height;
     int frameHeight; // the height of one film-strip frame; the full height for a single image
     void (*draw)(Image&);
 };
 
+// Every image is drawn at each of these scales: at 1 for the description's bitmaps, and at 2 for the
+// screens and sizes that draw more than one pixel a unit (a host's content scale, the larger GUI sizes).
+inline constexpr std::array kScales{1, 2};
+
+// The PNG of an image at a scale: NAME.png, and NAME@2x.png for scale 2.
+std::string fileName(const char* name, int scale);
+
 inline constexpr std::array kImages{
-    ImageSpec{"Vornik_Container_Power", "Vornik_Container_Power.png", geometry::kPageWidth,
-              geometry::kPageHeight, geometry::kPageHeight, drawContainerBackground},
-    ImageSpec{"Vornik_About_Power", "Vornik_About_Power.png", geometry::kPageWidth, geometry::kPageHeight,
-              geometry::kPageHeight, drawAboutBackground},
-    ImageSpec{"Knobs", "Knobs.png", geometry::kKnobSize, geometry::kKnobSize* geometry::kKnobFrames,
-              geometry::kKnobSize, drawKnobStrip},
-    ImageSpec{"Red", "Red.png", geometry::kLedButtonSize, geometry::kLedButtonSize * 2,
-              geometry::kLedButtonSize, drawRedLedButton},
-    ImageSpec{"Transparent_Pedal_Switch", "Transparent_Pedal_Switch.png", geometry::kPedalSwitchWidth,
-              geometry::kPedalSwitchHeight * 2, geometry::kPedalSwitchHeight, drawPedalSwitch},
-    ImageSpec{"medtoggleswitch", "medtoggleswitch.png", geometry::kToggleSize, geometry::kToggleSize * 2,
-              geometry::kToggleSize, drawToggleSwitch},
-    ImageSpec{"medanalogvumeter", "medanalogvumeter.png", geometry::kMeterWidth,
-              geometry::kMeterHeight* geometry::kMeterFrames, geometry::kMeterHeight, drawNeedleMeter},
-    ImageSpec{"vuledoff", "vuledoff.png", geometry::kLedStripWidth, geometry::kLedStripHeight,
-              geometry::kLedStripHeight, drawLedStripOff},
-    ImageSpec{"vuledon", "vuledon.png", geometry::kLedStripWidth, geometry::kLedStripHeight,
-              geometry::kLedStripHeight, drawLedStripOn},
-    ImageSpec{"medprophetbutton", "medprophetbutton.png", geometry::kSmallButtonWidth,
-              geometry::kSmallButtonHeight * 2, geometry::kSmallButtonHeight, drawSmallButton},
-    ImageSpec{"sslblue", "sslblue.png", geometry::kConsoleKnobSize,
-              geometry::kConsoleKnobSize* geometry::kConsoleKnobFrames, geometry::kConsoleKnobSize,
-              drawConsoleKnobStrip},
+    ImageSpec{"Vornik_Container_Power", geometry::kPageWidth, geometry::kPageHeight, geometry::kPageHeight,
+              drawContainerBackground},
+    ImageSpec{"Vornik_About_Power", geometry::kPageWidth, geometry::kPageHeight, geometry::kPageHeight,
+              drawAboutBackground},
+    ImageSpec{"Knobs", geometry::kKnobSize, geometry::kKnobSize* geometry::kKnobFrames, geometry::kKnobSize,
+              drawKnobStrip},
+    ImageSpec{"Red", geometry::kLedButtonSize, geometry::kLedButtonSize * 2, geometry::kLedButtonSize,
+              drawRedLedButton},
+    ImageSpec{"Transparent_Pedal_Switch", geometry::kPedalSwitchWidth, geometry::kPedalSwitchHeight * 2,
+              geometry::kPedalSwitchHeight, drawPedalSwitch},
+    ImageSpec{"medtoggleswitch", geometry::kToggleSize, geometry::kToggleSize * 2, geometry::kToggleSize,
+              drawToggleSwitch},
+    ImageSpec{"medanalogvumeter", geometry::kMeterWidth, geometry::kMeterHeight* geometry::kMeterFrames,
+              geometry::kMeterHeight, drawNeedleMeter},
+    ImageSpec{"vuledoff", geometry::kLedStripWidth, geometry::kLedStripHeight, geometry::kLedStripHeight,
+              drawLedStripOff},
+    ImageSpec{"vuledon", geometry::kLedStripWidth, geometry::kLedStripHeight, geometry::kLedStripHeight,
+              drawLedStripOn},
+    ImageSpec{"medprophetbutton", geometry::kSmallButtonWidth, geometry::kSmallButtonHeight * 2,
+              geometry::kSmallButtonHeight, drawSmallButton},
+    ImageSpec{"sslblue", geometry::kConsoleKnobSize, geometry::kConsoleKnobSize* geometry::kConsoleKnobFrames,
+              geometry::kConsoleKnobSize, drawConsoleKnobStrip},
 };
 
 } // namespace art

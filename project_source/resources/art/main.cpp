@@ -1,7 +1,8 @@
 // vornik-art images OUTDIR
-//     Draws every image of the editor into OUTDIR as an 8-bit RGBA PNG named as in the description.
+//     Draws every image of the editor at every scale into OUTDIR as 8-bit RGBA PNGs: NAME.png as the
+//     description names the bitmap, NAME@2x.png at twice the size.
 // vornik-art compose SOURCE.uidesc ARTDIR OUT.uidesc
-//     Writes the description with each bitmap's PNG from ARTDIR inlined as base64.
+//     Writes the description with every bitmap's scaled images added, once ARTDIR holds them all.
 #include "compose.h"
 #include "images.h"
 
@@ -29,14 +30,16 @@ int writeImages(const std::string& outDir)
     int result = 0;
     for (const art::ImageSpec& spec : art::kImages)
     {
-        art::Image image(spec.width, spec.height);
-        spec.draw(image);
-        const std::string path = outDir + "/" + spec.fileName;
-        if (!image.writePng(path))
+        for (const int scale : art::kScales)
         {
-            std::cerr << "vornik-art: cannot write " << path << "\n";
-            result = 1;
-            break;
+            art::Image image(spec.width, spec.height, scale);
+            spec.draw(image);
+            const std::string path = outDir + "/" + art::fileName(spec.name, scale);
+            if (!image.writePng(path))
+            {
+                std::cerr << "vornik-art: cannot write " << path << "\n";
+                result = 1;
+            }
         }
     }
     art::releaseFonts();

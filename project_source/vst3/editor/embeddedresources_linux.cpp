@@ -1,5 +1,7 @@
-// On Linux a shared object has no named resources: the UI description is linked in as read-only bytes and
-// registered with the toolkit under its resource name, which lookups then find ignoring case.
+// On Linux a shared object has no named resources: the UI description and its images are linked in as
+// read-only bytes and registered with the toolkit under their resource names, which lookups then find
+// ignoring case. The bytes stay in the module's read-only pages, which the system reads in only when an
+// image is first decoded.
 #include "embeddedresources.h"
 
 #include "cresource.h"
@@ -7,32 +9,33 @@
 #include <cstdint>
 #include <span>
 
-#ifndef VORNIK_UIDESC_PATH
-#error "VORNIK_UIDESC_PATH names the composed UI description to embed"
-#endif
-
-// The bytes of the file, between two hidden symbols of this module.
-asm(".section .rodata\n"
-    ".balign 16\n"
-    ".globl vornikUiDescriptionBegin\n"
-    ".hidden vornikUiDescriptionBegin\n"
-    "vornikUiDescriptionBegin:\n"
-    ".incbin \"" VORNIK_UIDESC_PATH "\"\n"
-    ".globl vornikUiDescriptionEnd\n"
-    ".hidden vornikUiDescriptionEnd\n"
-    "vornikUiDescriptionEnd:\n"
-    ".previous\n");
-
-extern "C" const std::uint8_t vornikUiDescriptionBegin[];
-extern "C" const std::uint8_t vornikUiDescriptionEnd[];
+// The bytes of each file between two hidden symbols of this module (moduleresources.inc lists the files).
+#define VORNIK_RESOURCE(index, name, path)                                                                   \
+    asm(".section .rodata\n"                                                                                 \
+        ".balign 16\n"                                                                                       \
+        ".globl vornikResource" #index "Begin\n"                                                             \
+        ".hidden vornikResource" #index "Begin\n"                                                            \
+        "vornikResource" #index "Begin:\n"                                                                   \
+        ".incbin \"" path "\"\n"                                                                             \
+        ".globl vornikResource" #index "End\n"                                                               \
+        ".hidden vornikResource" #index "End\n"                                                              \
+        "vornikResource" #index "End:\n"                                                                     \
+        ".previous\n");                                                                                      \
+    extern "C" const std::uint8_t vornikResource##index##Begin[];                                            \
+    extern "C" const std::uint8_t vornikResource##index##End[];
+#include "moduleresources.inc"
+#undef VORNIK_RESOURCE
 
 namespace Steinberg::Vst::Tessel
 {
 
 void registerEmbeddedResources()
 {
-    VSTGUI::registerResource("PluginGUI.uidesc",
-                             std::span<const std::uint8_t>(vornikUiDescriptionBegin, vornikUiDescriptionEnd));
+#define VORNIK_RESOURCE(index, name, path)                                                                   \
+    VSTGUI::registerResource(                                                                                \
+        name, std::span<const std::uint8_t>(vornikResource##index##Begin, vornikResource##index##End));
+#include "moduleresources.inc"
+#undef VORNIK_RESOURCE
 }
 
 } // namespace Steinberg::Vst::Tessel

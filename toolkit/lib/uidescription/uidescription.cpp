@@ -1,6 +1,7 @@
 #include "uidescription.h"
 
 #include "../cresource.h"
+#include "../platform/iplatformfactory.h"
 #include "uidescriptionparser.h"
 #include "uiviewbuilder.h"
 
@@ -50,14 +51,50 @@ auto findNamed(Map& map, UTF8StringPtr name) -> decltype(&map.begin()->second)
     return it == map.end() ? nullptr : &it->second;
 }
 
+// The bitmap of an entry: PNG bytes decoded now, or the resource it names; null when there is neither.
+SharedPointer<CBitmap> makeBitmap(const UIBitmapEntry& entry)
+{
+    if (!entry.png.empty())
+        return CBitmap::fromPNG(entry.png.data(), entry.png.size());
+    if (entry.path.empty())
+        return nullptr;
+    auto bitmap = makeOwned<CBitmap>(CResourceDescription(entry.path));
+    return bitmap->isLoaded() ? bitmap : nullptr;
+}
+
+// Adds to the bitmap `name` the entries NAME#<scale>x as its representations at those scales.
+void addScaledRepresentations(const UIDescriptionModel& model, const std::string& name, CBitmap& bitmap)
+{
+    // They sort right after NAME# and before any other name.
+    const std::string prefix = name + "#";
+    for (auto it = model.bitmaps.lower_bound(prefix);
+         it != model.bitmaps.end() && it->first.starts_with(prefix); ++it)
+    {
+        const std::string suffix = it->first.substr(prefix.size());
+        double scale = 0.;
+        if (!suffix.ends_with('x') || !UIAttributes::parseDouble(suffix.substr(0, suffix.size() - 1), scale))
+            continue;
+        const UIBitmapEntry& entry = it->second;
+        if (!entry.png.empty())
+        {
+            if (const auto* factory = getPlatformFactory())
+                bitmap.addRepresentation(scale,
+                                         factory->createBitmapFromPNG(entry.png.data(), entry.png.size()));
+        }
+        else if (!entry.path.empty())
+            bitmap.addRepresentation(scale, CResourceDescription(entry.path));
+    }
+}
+
 } // namespace
 
 struct UIDescription::Impl
 {
     std::string resourceName;
     UIDescriptionModel model;
-    // Bitmaps are decoded when first asked for; a failed decode is kept as null.
-    mutable std::map<std::string, SharedPointer<CBitmap>, std::less<>> decodedBitmaps;
+    // Bitmaps are made when first asked for, with the representations of their scaled entries; a bitmap
+    // that cannot be made is kept as null.
+    mutable std::map<std::string, SharedPointer<CBitmap>, std::less<>> bitmaps;
     mutable UIBuildState buildState;
 };
 
@@ -88,7 +125,7 @@ bool UIDescription::parseFile(const std::string& path)
 
 bool UIDescription::parseText(const std::string& xml)
 {
-    impl->decodedBitmaps.clear();
+    impl->bitmaps.clear();
     if (parseUIDescription(xml, impl->model))
         return true;
     impl->model = {};
@@ -105,17 +142,12 @@ CBitmap* UIDescription::getBitmap(UTF8StringPtr name) const
     const auto* entry = findNamed(impl->model.bitmaps, name);
     if (!entry)
         return nullptr;
-    auto [it, added] = impl->decodedBitmaps.try_emplace(name);
+    auto [it, added] = impl->bitmaps.try_emplace(name);
     if (added)
     {
-        if (!entry->png.empty())
-            it->second = CBitmap::fromPNG(entry->png.data(), entry->png.size());
-        else if (!entry->path.empty())
-        {
-            auto bitmap = makeOwned<CBitmap>(CResourceDescription(entry->path));
-            if (bitmap->isLoaded())
-                it->second = bitmap;
-        }
+        it->second = makeBitmap(*entry);
+        if (it->second)
+            addScaledRepresentations(impl->model, name, *it->second);
     }
     return it->second;
 }

@@ -1,6 +1,10 @@
 // A UI description: the document read into its model (uidescriptionparser.h) and the views built
 // from its templates (uiviewbuilder.h) by the view creators of the default factory (uiviewfactory.h).
 // A document that is not well-formed or has another root is refused by parse().
+//
+// A bitmap entry named NAME#<scale>x (NAME#2x) is the picture of the bitmap NAME with that many pixels a
+// unit: getBitmap(NAME) answers a bitmap with it as a representation (cbitmap.h), which a draw context draws
+// from where its drawing scale calls for it.
 #pragma once
 
 #include "../cbitmap.h"

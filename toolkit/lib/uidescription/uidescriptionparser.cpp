@@ -1,5 +1,6 @@
 #include "uidescriptionparser.h"
 
+#include "../cbitmap.h"
 #include "xmlreader.h"
 
 #include <array>
@@ -74,24 +75,6 @@ bool decodeBase64(std::string_view text, std::vector<std::uint8_t>& out)
         }
     }
     return true;
-}
-
-std::uint32_t bigEndian32(const std::uint8_t* bytes) noexcept
-{
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
-}
-
-// The pixel count a PNG's header gives (its first chunk, IHDR, starts with width and height); 0 for
-// bytes that do not start like a PNG, which the decoder then refuses by itself.
-std::uint64_t pngPixelCount(const std::vector<std::uint8_t>& png) noexcept
-{
-    constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    constexpr std::size_t kHeaderEnd = 24;
-    if (png.size() < kHeaderEnd || !std::equal(kSignature.begin(), kSignature.end(), png.begin()) ||
-        std::memcmp(png.data() + 12, "IHDR", 4) != 0)
-        return 0;
-    return std::uint64_t{bigEndian32(png.data() + 16)} * bigEndian32(png.data() + 20);
 }
 
 UIAttributes attributesOf(const XmlElement& element)
@@ -228,7 +211,9 @@ bool readBitmaps(const XmlElement& root, UIDescriptionModel& model)
                             if (attributeOf(*data, "encoding") != "base64" ||
                                 !decodeBase64(data->text, entry.png))
                                 return false;
-                            if (pngPixelCount(entry.png) > kMaxBitmapPixels)
+                            // Bytes that do not start like a PNG are left to the decoder to refuse.
+                            const auto size = pngImageSize(entry.png);
+                            if (size && size->x * size->y > static_cast<double>(kMaxBitmapPixels))
                                 entry = {};
                         }
                         model.bitmaps[attributeOf(bitmap, "name")] = std::move(entry);

@@ -15,7 +15,8 @@ class CairoBitmap final : public IPlatformBitmap
 public:
     explicit CairoBitmap(Cairo::Surface imageSurface) noexcept : surface(std::move(imageSurface)) {}
 
-    // Decodes a complete PNG file; null when the bytes are not a PNG cairo can read.
+    // Decodes a complete PNG file; null when the bytes are not a PNG libpng reads
+    // or the image is larger than cairo holds.
     static SharedPointer<CairoBitmap> decodePNG(const std::uint8_t* data, std::size_t size);
 
     CPoint getSize() const noexcept override;

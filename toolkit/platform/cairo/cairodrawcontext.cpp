@@ -1,7 +1,6 @@
 #include "cairodrawcontext.h"
 
 #include "cairobitmap.h"
-#include "cbitmap.h"
 
 #include <algorithm>
 #include <numbers>
@@ -209,17 +208,20 @@ void CairoDrawContext::fillGradient(const CGraphicsPath& path, const CGradient& 
     cairo_fill(c);
 }
 
-void CairoDrawContext::drawImage(CBitmap& bitmap, const CRect& dest, const CPoint& offset, float alpha)
+void CairoDrawContext::drawImage(IPlatformBitmap& image, double imageScale, const CRect& dest,
+                                 const CPoint& offset, float alpha)
 {
-    if (!prepare())
-        return;
-    auto* image = dynamic_cast<CairoBitmap*>(bitmap.getPlatformBitmap());
-    if (!image)
+    auto* cairoImage = dynamic_cast<CairoBitmap*>(&image);
+    if (!cairoImage || !prepare())
         return;
     cairo_t* c = cr.get();
     cairo_rectangle(c, dest.left, dest.top, dest.getWidth(), dest.getHeight());
     cairo_clip(c);
-    cairo_set_source_surface(c, image->getSurface(), dest.left - offset.x, dest.top - offset.y);
+    cairo_translate(c, dest.left - offset.x, dest.top - offset.y);
+    if (imageScale != 1.)
+        cairo_scale(c, 1. / imageScale, 1. / imageScale);
+    // Cairo's default filter samples an image drawn smaller over the pixels each device pixel covers.
+    cairo_set_source_surface(c, cairoImage->getSurface(), 0, 0);
     // Film strip frames must not bleed into each other when scaled.
     cairo_pattern_set_extend(cairo_get_source(c), CAIRO_EXTEND_NONE);
     cairo_paint_with_alpha(c, static_cast<double>(alpha) * getGlobalAlpha());

@@ -45,7 +45,8 @@ private:
     void fillGradient(const CGraphicsPath& path, const CGradient& gradient, const CPoint& startPoint,
                       const CPoint& endPoint, bool evenOdd) override;
 
-    void drawImage(CBitmap& bitmap, const CRect& dest, const CPoint& offset, float alpha) override;
+    void drawImage(IPlatformBitmap& image, double imageScale, const CRect& dest, const CPoint& offset,
+                   float alpha) override;
 
     void selectFont();
     void drawText(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign, bool antialias) override;

@@ -1,6 +1,5 @@
 #include "d2ddrawcontext.h"
 
-#include "cbitmap.h"
 #include "win32bitmap.h"
 #include "win32strings.h"
 
@@ -363,18 +362,19 @@ void D2DDrawContext::fillGradient(const CGraphicsPath& path, const CGradient& gr
     target->FillGeometry(shape.get(), fill.get());
 }
 
-void D2DDrawContext::drawImage(CBitmap& bitmap, const CRect& dest, const CPoint& offset, float alpha)
+void D2DDrawContext::drawImage(IPlatformBitmap& image, double imageScale, const CRect& dest,
+                               const CPoint& offset, float alpha)
 {
-    const auto* image = dynamic_cast<const Win32Bitmap*>(bitmap.getPlatformBitmap());
-    if (!image)
+    const auto* pixels = dynamic_cast<const Win32Bitmap*>(&image);
+    if (!pixels)
         return;
-    auto& cached = bitmapCache[image];
+    auto& cached = bitmapCache[pixels];
     if (!cached)
     {
         const auto properties = D2D1::BitmapProperties(
             D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED));
-        target->CreateBitmap(D2D1::SizeU(image->widthPx(), image->heightPx()), image->pixels().data(),
-                             image->widthPx() * 4, properties, cached.put());
+        target->CreateBitmap(D2D1::SizeU(pixels->widthPx(), pixels->heightPx()), pixels->pixels().data(),
+                             pixels->widthPx() * 4, properties, cached.put());
         if (!cached)
             return;
     }
@@ -383,8 +383,9 @@ void D2DDrawContext::drawImage(CBitmap& bitmap, const CRect& dest, const CPoint&
         return;
     // Only `dest` shows, so frames of a film strip never bleed into each other.
     target->PushAxisAlignedClip(rectF(dest), D2D1_ANTIALIAS_MODE_ALIASED);
-    const CRect whole(dest.left - offset.x, dest.top - offset.y, dest.left - offset.x + image->widthPx(),
-                      dest.top - offset.y + image->heightPx());
+    const CRect whole(dest.left - offset.x, dest.top - offset.y,
+                      dest.left - offset.x + pixels->widthPx() / imageScale,
+                      dest.top - offset.y + pixels->heightPx() / imageScale);
     target->DrawBitmap(cached.get(), rectF(whole), alpha * getGlobalAlpha(),
                        D2D1_BITMAP_INTERPOLATION_MODE_LINEAR);
     target->PopAxisAlignedClip();

@@ -64,7 +64,8 @@ private:
                       const CPoint& endPoint, bool evenOdd) override;
 
     // Makes the bitmap a Direct2D bitmap of the target once, in the owner's cache.
-    void drawImage(CBitmap& bitmap, const CRect& dest, const CPoint& offset, float alpha) override;
+    void drawImage(IPlatformBitmap& image, double imageScale, const CRect& dest, const CPoint& offset,
+                   float alpha) override;
 
     // One line of text in the state's font, not wrapped.
     ComPtr<IDWriteTextLayout> layout(const std::string& text);
