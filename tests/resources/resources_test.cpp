@@ -173,7 +173,7 @@ TEST_F(ComposedDescription, EveryBitmapDecodesWithItsSizeAndFrames)
         EXPECT_EQ(bitmap->representationFor(1.).image->getSize(), CPoint(row.width, row.height));
 
         // Written as 8-bit RGBA (colour type 6).
-        for (const auto& [suffix, scale] : {std::pair{"", 1}, std::pair{"@2x", 2}})
+        for (const auto& [suffix, scale] : {std::pair{"", 1}, std::pair{"_2x", 2}})
         {
             const PngHeader header =
                 readPngHeader(std::string(VORNIK_ART_DIR) + "/" + row.name + suffix + ".png");

@@ -1,13 +1,16 @@
 // The module carries the composed UI description as the DATA resource PLUGINGUI.UIDESC in US English, and
-// Windows finds it by the name the GUI asks for, in any case. Its version resource, which Explorer and
-// installers show, gives the product's version and names.
+// every image the description names, at 1x and 2x, under its file name; Windows finds each by the name the
+// GUI asks for, in any case. Its version resource, which Explorer and installers show, gives the product's
+// version and names.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +113,47 @@ TEST(VersionResource, GivesTheProductVersionAndNames)
     ASSERT_TRUE(VerQueryValueW(data.data(), L"\\StringFileInfo\\040904B0\\FileDescription",
                                reinterpret_cast<void**>(&description), &length));
     EXPECT_NE(narrow(description).find("VornikV0010"), std::string::npos);
+}
+
+std::vector<std::string> imageFiles()
+{
+    std::vector<std::string> files;
+    std::istringstream list(VORNIK_IMAGE_FILES);
+    for (std::string file; std::getline(list, file, ',');)
+        files.push_back(file);
+    return files;
+}
+
+TEST(ImageResources, AreEveryImageAtEveryScaleUnderItsFileName)
+{
+    const HMODULE module =
+        LoadLibraryExA(VORNIK_MODULE, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module, nullptr);
+    const std::vector<std::string> files = imageFiles();
+    const auto doubled = std::count_if(files.begin(), files.end(),
+                                       [](const std::string& file) { return file.ends_with("_2x.png"); });
+    EXPECT_EQ(files.size(), 2u * static_cast<std::size_t>(doubled)) << "each image at 1x and 2x";
+    for (const std::string& file : files)
+    {
+        SCOPED_TRACE(file);
+        std::ifstream in(std::string(VORNIK_ART_DIR) + "/" + file, std::ios::binary);
+        const std::vector<char> expected((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+        ASSERT_FALSE(expected.empty());
+        std::string upper = file;
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return char(std::toupper(c)); });
+        for (const std::string& name : {file, upper})
+        {
+            const HRSRC resource =
+                FindResourceExA(module, "DATA", name.c_str(), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+            ASSERT_NE(resource, nullptr) << name;
+            const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, resource)));
+            ASSERT_EQ(SizeofResource(module, resource), expected.size());
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes));
+        }
+    }
+    FreeLibrary(module);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ std::string fileName(const char* name, int scale)
 {
     std::string file = name;
     if (scale != 1)
-        file.append("@").append(std::to_string(scale)).append("x");
+        file.append("_").append(std::to_string(scale)).append("x");
     return file.append(".png");
 }
 

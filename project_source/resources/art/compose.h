@@ -1,6 +1,6 @@
 // Composes the editor's UI description: the source names each bitmap's 1x PNG by file name; the composed
 // description also names, beside each bitmap NAME, the same picture at every higher scale the art is drawn
-// at (the bitmap NAME#2x from NAME@2x.png), which the toolkit's scale suffix makes a representation of NAME.
+// at (the bitmap NAME#2x from NAME_2x.png), which the toolkit's scale suffix makes a representation of NAME.
 // The PNGs themselves travel beside the description, as resources of the module under their file names.
 #pragma once
 

@@ -37,7 +37,7 @@ struct ImageSpec
 // screens and sizes that draw more than one pixel a unit (a host's content scale, the larger GUI sizes).
 inline constexpr std::array kScales{1, 2};
 
-// The PNG of an image at a scale: NAME.png, and NAME@2x.png for scale 2.
+// The PNG of an image at a scale: NAME.png, and NAME_2x.png for scale 2.
 std::string fileName(const char* name, int scale);
 
 inline constexpr std::array kImages{

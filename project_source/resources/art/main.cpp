@@ -1,6 +1,6 @@
 // vornik-art images OUTDIR
 //     Draws every image of the editor at every scale into OUTDIR as 8-bit RGBA PNGs: NAME.png as the
-//     description names the bitmap, NAME@2x.png at twice the size.
+//     description names the bitmap, NAME_2x.png at twice the size.
 // vornik-art compose SOURCE.uidesc ARTDIR OUT.uidesc
 //     Writes the description with every bitmap's scaled images added, once ARTDIR holds them all.
 #include "compose.h"

@@ -1,10 +1,12 @@
 // The Direct2D back end draws what the cairo back end draws: shapes on the device pixel grid under the
-// zoom transform, clipped to the view, film-strip frames without bleeding, and text in the stock family.
+// zoom transform, clipped to the view, film-strip frames without bleeding and from the image that fits the
+// scale, and text in the stock family.
 // Renders into a WIC bitmap and reads the pixels back.
 #include "cbitmap.h"
 #include "cfont.h"
 #include "comptr.h"
 #include "d2ddrawcontext.h"
+#include "win32bitmap.h"
 #include "win32platform.h"
 
 #include "../tinypng.h"
@@ -148,6 +150,43 @@ TEST_F(D2DRender, AFilmStripFrameShowsOnlyItself)
     EXPECT_EQ(at(pixels, 4, 5), kWhite); // the red frame would be here
     EXPECT_EQ(at(pixels, 6, 5), kWhite);
     EXPECT_EQ(at(pixels, 5, 6), kWhite);
+}
+
+TEST_F(D2DRender, AboveScaleOneAStripIsDrawnFromIts2xImage)
+{
+    const auto strip = CBitmap::fromPNG(VSTGUI::Test::kTinyPNG, sizeof VSTGUI::Test::kTinyPNG);
+    ASSERT_TRUE(strip);
+    // The same two frames at 2x, 2 x 2 pixels each: green, then yellow.
+    constexpr Pixel kGreen{0, 255, 0, 255};
+    constexpr Pixel kYellow{0, 255, 255, 255};
+    std::vector<std::uint8_t> bgra;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            for (const std::uint8_t channel :
+                 {std::uint8_t{0}, std::uint8_t{255}, std::uint8_t(x < 2 ? 0 : 255), std::uint8_t{255}})
+                bgra.push_back(channel);
+    ASSERT_TRUE(strip->addRepresentation(2., makeOwned<Win32::Win32Bitmap>(4u, 2u, std::move(bgra))));
+    for (const double scale : {1., 2.})
+    {
+        SCOPED_TRACE(scale);
+        const auto pixels = render(
+            [&](CDrawContext& context)
+            {
+                // The second frame into the unit square at 2, 2: device pixels 4, 4 to 6, 6 at scale 2.
+                const CDrawContext::Transform zoom(context, CGraphicsTransform().scale(scale, scale));
+                strip->draw(&context, CRect(2, 2, 3, 3), CPoint(1, 0));
+            });
+        ASSERT_EQ(pixels.size(), std::size_t(kWidth * kHeight));
+        if (scale == 1.)
+        {
+            EXPECT_EQ(at(pixels, 2, 2), kBlue);
+            continue;
+        }
+        EXPECT_EQ(at(pixels, 4, 4), kYellow);
+        EXPECT_EQ(at(pixels, 5, 5), kYellow);
+        EXPECT_EQ(at(pixels, 3, 4), kWhite) << "the green frame would be here";
+        EXPECT_EQ(at(pixels, 6, 4), kWhite);
+    }
 }
 
 TEST_F(D2DRender, TextIsDrawnInsideItsRectangleAndMeasured)
