@@ -162,9 +162,10 @@ TEST_F(D2DRender, AboveScaleOneAStripIsDrawnFromIts2xImage)
     std::vector<std::uint8_t> bgra;
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
-            for (const std::uint8_t channel :
-                 {std::uint8_t{0}, std::uint8_t{255}, std::uint8_t(x < 2 ? 0 : 255), std::uint8_t{255}})
-                bgra.push_back(channel);
+        {
+            const Pixel p = x < 2 ? kGreen : kYellow;
+            bgra.insert(bgra.end(), {p.b, p.g, p.r, p.a});
+        }
     ASSERT_TRUE(strip->addRepresentation(2., makeOwned<Win32::Win32Bitmap>(4u, 2u, std::move(bgra))));
     for (const double scale : {1., 2.})
     {
