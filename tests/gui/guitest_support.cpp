@@ -166,6 +166,11 @@ void registerDescriptionText(const std::string& name, std::string xml)
     registerResource(name, bytesOf(registeredTexts().back()));
 }
 
+namespace
+{
+
+// Registers the images the build drew (every PNG in VORNIK_ART_DIR) under their file names, as the editor
+// registers the module's copies; false when there are none. Repeated calls are harmless.
 bool registerShippedImages()
 {
     static const bool registered = []
@@ -185,6 +190,8 @@ bool registerShippedImages()
     }();
     return registered;
 }
+
+} // namespace
 
 bool registerShippedDescription()
 {

@@ -129,9 +129,6 @@ protected:
 // The compressor's parameters, copied as the editor copies them for the controller.
 ParameterList compressorParameters();
 
-// Registers the images the build drew (every PNG in VORNIK_ART_DIR) under their file names, as the editor
-// registers the module's copies; false when there are none. Repeated calls are harmless.
-bool registerShippedImages();
 // Registers the composed UI description of the build (VORNIK_UIDESC_FILE) under "PluginGUI.uidesc" and its
 // images, as the editor registers the module's copies; false when a file cannot be read. Repeated calls are
 // harmless.
