@@ -8,6 +8,9 @@ packages=(
     juce-modules-source-data
     libcairo2-dev libx11-dev libxcb1-dev libx11-xcb-dev libxcb-util-dev
     libpugixml-dev libstb-dev libsndfile1-dev fonts-dejavu-core fonts-dejavu-extra libpng-dev libfreetype-dev
+    # The editor's stock fonts are Arial; Liberation Sans has its metrics, and fontconfig (and the Windows
+    # module under Wine) draw it in Arial's place.
+    fonts-liberation2
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool imagemagick
     clang-format valgrind python3

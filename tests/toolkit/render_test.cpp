@@ -1,9 +1,14 @@
 // Rendering on the offscreen platform, checked pixel by pixel against what the drawing must give:
 // fills, zoom, clipping, film-strip frames, meters, bitmap alpha, text and gradients.
+#include "cairodrawcontext.h"
 #include "testimages.h"
 #include "toolkit_test_support.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace VSTGUI::Test
 {
@@ -267,6 +272,207 @@ TEST_F(RenderTest, SegmentButtonFillsTheSelectedSegmentWithTheHighlightedGradien
     render();
     EXPECT_TRUE(pixelIs(pixel(8, 5), CColor(200, 200, 200)));
     EXPECT_TRUE(pixelIs(pixel(58, 5), CColor(100, 100, 100)));
+}
+
+// Frames drawn whole: a white frame one device pixel wide lies on the edge pixels of `device` (window
+// pixels), along the middle third of each side, and the pixels just outside it stay black.
+void expectWholeFrame(const Offscreen::OffscreenFrame& image, const CRect& device, const std::string& what)
+{
+    const int left = int(device.left);
+    const int top = int(device.top);
+    const int right = int(device.right) - 1;
+    const int bottom = int(device.bottom) - 1;
+    // Beyond the image's edge there is nothing to leave black.
+    const auto blackOrBeyond = [&image](int x, int y)
+    {
+        const bool beyond = x < 0 || y < 0 || x >= image.getImageWidth() || y >= image.getImageHeight();
+        return beyond || pixelIs(image.getPixel(x, y), kBlackCColor);
+    };
+    for (int x = left + (right - left) / 3; x <= right - (right - left) / 3; ++x)
+    {
+        EXPECT_TRUE(pixelIs(image.getPixel(x, top), kWhiteCColor)) << what << ": top at " << x;
+        EXPECT_TRUE(pixelIs(image.getPixel(x, bottom), kWhiteCColor)) << what << ": bottom at " << x;
+        EXPECT_TRUE(blackOrBeyond(x, top - 1)) << what << ": above at " << x;
+        EXPECT_TRUE(blackOrBeyond(x, bottom + 1)) << what << ": below at " << x;
+    }
+    for (int y = top + (bottom - top) / 3; y <= bottom - (bottom - top) / 3; ++y)
+    {
+        EXPECT_TRUE(pixelIs(image.getPixel(left, y), kWhiteCColor)) << what << ": left at " << y;
+        EXPECT_TRUE(pixelIs(image.getPixel(right, y), kWhiteCColor)) << what << ": right at " << y;
+        EXPECT_TRUE(blackOrBeyond(left - 1, y)) << what << ": left of " << y;
+        EXPECT_TRUE(blackOrBeyond(right + 1, y)) << what << ": right of " << y;
+    }
+}
+
+constexpr double kGuiZooms[] = {0.65, 0.75, 0.85, 1., 1.25, 1.5};
+
+// A label with a frame and no text, as the editor's labels and menus have them.
+CTextLabel* framedLabel(const CRect& r, bool roundRect)
+{
+    auto* label = new CTextLabel(r, "");
+    label->setTransparency(true);
+    label->setFrameColor(kWhiteCColor);
+    if (roundRect)
+    {
+        label->setStyle(CParamDisplay::kRoundRectStyle);
+        label->setRoundRectRadius(6);
+    }
+    return label;
+}
+
+class FrameEdgeTest : public OffscreenFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        openFrame(kSide, kSide);
+        frame->setBackgroundColor(kBlackCColor);
+    }
+    static constexpr int kSide = 200;
+};
+
+// Round frames on the pixel grid like square ones, a label reaching past its container framed where the
+// container shows it, and a label cut by the window's edge framed inside the window: all four sides on whole
+// pixels at every GUI zoom.
+TEST_F(FrameEdgeTest, FramesShowAllFourSidesOnWholePixelsAtEveryZoom)
+{
+    add(framedLabel(CRect(10, 10, 90, 40), true));
+    auto* container = add(new CViewContainer(CRect(10, 60, 90, 100)));
+    container->setTransparency(true);
+    container->addView(framedLabel(CRect(-5, 5, 85, 30), false));
+    auto* cut = add(framedLabel(CRect(), false));
+    for (const double zoom : kGuiZooms)
+    {
+        const auto device = [zoom](const CRect& r)
+        {
+            const auto snap = [zoom](double v)
+            { return std::min(double(kSide), std::floor(v * zoom + 0.5)); };
+            return CRect(snap(r.left), snap(r.top), snap(r.right), snap(r.bottom));
+        };
+        const std::string at = " at " + std::to_string(zoom);
+        cut->setViewSize(CRect(100, kSide / zoom - 20, 125, kSide / zoom + 10));
+        frame->setTransform(CGraphicsTransform().scale(zoom, zoom));
+        render();
+        const auto& image = *Offscreen::getOffscreenFrame(frame);
+        expectWholeFrame(image, device(CRect(10, 10, 90, 40)), "round" + at);
+        expectWholeFrame(image, device(CRect(10, 65, 90, 90)), "past its container" + at);
+        expectWholeFrame(image, device(cut->getViewSize()), "cut by the window" + at);
+    }
+}
+
+// Draws one text in white, left-aligned in its rectangle, in the normal stock font.
+class TextView : public CView
+{
+public:
+    TextView(const CRect& r, std::string shown) : CView(r), text(std::move(shown)) {}
+    void setText(std::string shown) { text = std::move(shown); }
+    void draw(CDrawContext* context) override
+    {
+        context->setFont(kNormalFont());
+        context->setFontColor(kWhiteCColor);
+        context->drawString(text, size, kLeftText);
+        setDirty(false);
+    }
+
+private:
+    std::string text;
+};
+
+class TextRenderTest : public OffscreenFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        openFrame(240, 40);
+        frame->setBackgroundColor(kBlackCColor);
+    }
+
+    // Where the ink of the rendered image lies across: the column (with its fraction) left of which lies
+    // `share` of the ink. Antialiased edges make a text's first and last inked columns vary by a pixel; the
+    // share of the ink moves with the glyphs to a fraction of a pixel.
+    double inkAt(double share)
+    {
+        render();
+        std::vector<double> columns(240, 0.);
+        for (int x = 0; x < 240; ++x)
+            for (int y = 0; y < 40; ++y)
+                columns[std::size_t(x)] += pixel(x, y).red;
+        double total = 0.;
+        for (const double column : columns)
+            total += column;
+        double before = 0.;
+        for (std::size_t x = 0; x < columns.size(); ++x)
+        {
+            if (columns[x] > 0. && before + columns[x] >= share * total)
+                return double(x) + (share * total - before) / columns[x];
+            before += columns[x];
+        }
+        return double(columns.size());
+    }
+    double inkWidth() { return inkAt(0.98) - inkAt(0.02); }
+    // The column the ink is centred on, weighted by its levels.
+    double inkCentre()
+    {
+        render();
+        double weighted = 0.;
+        double total = 0.;
+        for (int x = 0; x < 240; ++x)
+        {
+            for (int y = 0; y < 40; ++y)
+            {
+                weighted += x * double(pixel(x, y).red);
+                total += pixel(x, y).red;
+            }
+        }
+        return total > 0. ? weighted / total : 0.;
+    }
+};
+
+// The stock fonts draw in Arial or a face with its advances (Liberation Sans where Arial is missing), the
+// widths the editor's descriptions were laid out for: each text measures the sum of Arial's advances.
+TEST_F(TextRenderTest, TheStockFontsMeasureTextsWithArialsAdvances)
+{
+    struct Case
+    {
+        const char* text;
+        int advanceUnits; // Arial's advances, 2048 units to the em
+    };
+    const Case cases[] = {{"Sig Filter Freq", 12860}, {"EXPAND", 8422}, {"Threshold", 9107}};
+    auto* offscreen = Offscreen::getOffscreenFrame(frame);
+    CairoDrawContext context(offscreen->getImage(), CRect(0, 0, 240, 40));
+    context.setFont(kNormalFont());
+    for (const auto& [text, units] : cases)
+        EXPECT_NEAR(context.getStringWidth(text), units * kNormalFont()->getSize() / 2048., 0.01) << text;
+}
+
+// A text drawn at a GUI zoom is that much as wide as at 100 %: its glyphs are placed by their unhinted
+// advances, not whole pixels apart.
+TEST_F(TextRenderTest, ATextIsAsWideAsTheZoomMakesIt)
+{
+    add(new TextView(CRect(10, 5, 230, 25), "Sig Filter Freq"));
+    const double normal = inkWidth();
+    ASSERT_GT(normal, 50.);
+    for (const double zoom : kGuiZooms)
+    {
+        frame->setTransform(CGraphicsTransform().scale(zoom, zoom));
+        EXPECT_NEAR(inkWidth(), zoom * normal, 0.25) << zoom;
+    }
+}
+
+// A glyph lies where the advances before it put it, not on the nearest whole pixel (which spaces letters
+// unevenly at small sizes: "Thres hold"): behind spaces (3.06 pixels each), its ink moves by their width.
+TEST_F(TextRenderTest, GlyphsLieWhereTheAdvancesBeforeThemPutThem)
+{
+    auto* text = add(new TextView(CRect(10, 5, 230, 25), "H"));
+    const double start = inkCentre();
+    auto* offscreen = Offscreen::getOffscreenFrame(frame);
+    CairoDrawContext context(offscreen->getImage(), CRect(0, 0, 240, 40));
+    context.setFont(kNormalFont());
+    for (const std::string spaces : {" ", "  ", "    ", "       "})
+    {
+        text->setText(spaces + "H");
+        EXPECT_NEAR(inkCentre() - start, context.getStringWidth(spaces), 0.05) << spaces.size() << " spaces";
+    }
 }
 
 TEST(Bitmap, UndecodableBytesGiveNoBitmap)

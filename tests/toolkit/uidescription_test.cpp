@@ -392,13 +392,14 @@ TEST_F(UIDescriptionTest, StockFontsByNameAreTheirOwnKeptFontsAndNoNameFindsNoth
                                                             {"~ NormalFontVerySmall", kNormalFontVerySmall},
                                                             {"~ SystemFont", kSystemFont},
                                                             {"~ SymbolFont", kSymbolFont}};
-    const CCoord sizes[] = {10, 11, 12, 14, 18, 9, 12, 12};
+    const CCoord sizes[] = {10, 11, 11, 14, 18, 9, 12, 12};
     for (std::size_t i = 0; i < std::size(stock); ++i)
     {
         CFontRef font = stock[i].second();
         EXPECT_EQ(font, stock[i].second()) << stock[i].first; // made once
         EXPECT_EQ(description->getFont(stock[i].first), font) << stock[i].first;
         EXPECT_EQ(font->getSize(), sizes[i]) << stock[i].first;
+        EXPECT_EQ(font->getName(), font == kSymbolFont() ? "Symbol" : kStockFontFamily) << stock[i].first;
         for (std::size_t j = 0; j < i; ++j)
             EXPECT_NE(font, stock[j].second()) << stock[i].first << " " << stock[j].first;
     }

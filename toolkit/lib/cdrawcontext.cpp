@@ -10,10 +10,11 @@ namespace VSTGUI
 namespace
 {
 
-// The nearest pixel edge.
+// The nearest pixel edge. A coordinate within a millionth of a pixel below a half goes up like the half:
+// a transform and its inverse round, and a clip and the rectangle it was made from must snap alike.
 double snap(double v) noexcept
 {
-    return std::floor(v + 0.5);
+    return std::floor(v + 0.5 + 1e-6);
 }
 
 CRect snapped(const CRect& r) noexcept
@@ -106,15 +107,38 @@ CCoord CDrawContext::strokeWidth() const noexcept
     return std::max(state.lineWidth, scale > 0. ? 1. / scale : 1.);
 }
 
-CPoint CDrawContext::textOrigin(const CRect& rect, CHoriTxtAlign hAlign, CCoord textWidth, CCoord ascent,
-                                CCoord descent) noexcept
+CRect CDrawContext::devicePixels(const CRect& rect) const noexcept
 {
-    double x = rect.left;
+    return snapped(state.transform.transform(rect));
+}
+
+CDrawContext::PixelFrame CDrawContext::pixelFrame(const CRect& rect) const noexcept
+{
+    CRect pixels = devicePixels(rect);
+    // A window a pixel shorter than the zoomed design (a host that truncates its size) would otherwise
+    // lose the frames along its edge.
+    pixels.bound(surfaceRect);
+    const double width = std::max(1., std::round(state.lineWidth * deviceScale()));
+    const double half = width / 2.;
+    return {CRect(pixels.left + half, pixels.top + half, pixels.right - half, pixels.bottom - half), width,
+            pixels.getWidth() > 0 && pixels.getHeight() > 0};
+}
+
+CPoint CDrawContext::textOrigin(const CRect& rect, CHoriTxtAlign hAlign, CCoord textWidth, CCoord ascent,
+                                CCoord descent) const noexcept
+{
+    // Aligned in the rectangle as it lies on the pixel grid, where its frame and background are drawn, so
+    // that a centred text keeps as much room to either side of its frame at any zoom.
+    const CRect pixels = devicePixels(rect);
+    const double scale = deviceScale();
+    const double width = textWidth * scale;
+    double x = pixels.left;
     if (hAlign == kCenterText)
-        x = rect.left + (rect.getWidth() - textWidth) / 2.;
+        x = pixels.left + (pixels.getWidth() - width) / 2.;
     else if (hAlign == kRightText)
-        x = rect.right - textWidth;
-    return CPoint(x, rect.top + (rect.getHeight() + ascent - descent) / 2.);
+        x = pixels.right - width;
+    const double baseline = pixels.top + (pixels.getHeight() + (ascent - descent) * scale) / 2.;
+    return state.transform.inverse().transform(CPoint(x, snap(baseline)));
 }
 
 void CDrawContext::drawLine(const CPoint& start, const CPoint& end)
@@ -134,16 +158,34 @@ void CDrawContext::drawRect(const CRect& rect, CDrawStyle style)
 {
     // On the device pixel grid, so that fills, frames and the snapped clip of a view meet without seams
     // at any zoom.
-    const CRect pixels = snapped(state.transform.transform(rect));
     if (style == kDrawFilled || style == kDrawFilledAndStroked)
-        fillPixelRect(pixels, state.fillColor);
+        fillPixelRect(devicePixels(rect), state.fillColor);
     if (style == kDrawStroked || style == kDrawFilledAndStroked)
     {
-        const double width = std::max(1., std::round(state.lineWidth * deviceScale()));
-        const double half = width / 2.;
-        strokePixelRect(
-            CRect(pixels.left + half, pixels.top + half, pixels.right - half, pixels.bottom - half), width,
-            state.frameColor);
+        const auto [centreLine, width, shows] = pixelFrame(rect);
+        if (shows)
+            strokePixelRect(centreLine, width, state.frameColor);
+    }
+}
+
+void CDrawContext::drawRoundRect(const CRect& rect, CCoord radius, CDrawStyle style)
+{
+    const CGraphicsTransform toCurrent = state.transform.inverse();
+    if (style == kDrawFilled || style == kDrawFilledAndStroked)
+    {
+        CGraphicsPath path;
+        path.addRoundRect(toCurrent.transform(devicePixels(rect)), radius);
+        fillPath(path, false);
+    }
+    if (style == kDrawStroked || style == kDrawFilledAndStroked)
+    {
+        const auto [centreLine, width, shows] = pixelFrame(rect);
+        if (!shows)
+            return;
+        CGraphicsPath path;
+        path.addRoundRect(toCurrent.transform(centreLine), radius);
+        const double scale = deviceScale();
+        strokePath(path, scale > 0. ? width / scale : width);
     }
 }
 

@@ -8,12 +8,16 @@
 // Pixel rules, held here so that every back end draws a page alike:
 // - the clip is snapped to whole device pixels (pixelClip), so that a pixel belongs wholly to one view
 //   and zoomed view edges show no half-covered seams;
-// - rectangles lie on the device pixel grid, and a rectangle's frame lies inside it, at least one
-//   pixel wide (drawRect);
+// - rectangles lie on the device pixel grid, and a rectangle's frame lies inside it and inside the
+//   surface, whole device pixels wide and at least one (drawRect, drawRoundRect), so that no side of a
+//   frame falls between pixels or off a window cut a pixel short;
 // - a stroke is at least one device pixel wide (strokeWidth), or it would miss every pixel centre
 //   when drawn aliased;
 // - lines of odd width are centred on pixel centres (drawLine);
-// - a line of text sits on a baseline centred between the font's ascent and descent (textOrigin);
+// - a line of text is aligned in its rectangle as the rectangle lies on the pixel grid, on a baseline
+//   centred between the font's ascent and descent and on a whole device pixel, so that glyphs hinted
+//   vertically keep their rows crisp (textOrigin); glyphs are placed where their unhinted advances put
+//   them at any zoom, so a text at 65 % is 65 % as wide as at 100 %;
 // - ellipses are paths (drawEllipse);
 // - a bitmap is drawn from its representation that fits the drawing scale (drawBitmap).
 #pragma once
@@ -112,6 +116,8 @@ public:
     void drawLine(const CPoint& start, const CPoint& end);
     void drawLines(const std::vector<std::pair<CPoint, CPoint>>& lines);
     void drawRect(const CRect& rect, CDrawStyle style = kDrawStroked);
+    // A rectangle with corners rounded by `radius`, on the pixel grid as drawRect's.
+    void drawRoundRect(const CRect& rect, CCoord radius, CDrawStyle style = kDrawStroked);
     void drawEllipse(const CRect& rect, CDrawStyle style = kDrawStroked);
     void drawGraphicsPath(CGraphicsPath* path, PathDrawMode mode = kPathFilled);
     void fillLinearGradient(CGraphicsPath* path, const CGradient& gradient, const CPoint& startPoint,
@@ -151,8 +157,8 @@ protected:
     CRect pixelClip() const noexcept;
     // Where a line of text `textWidth` wide starts on its baseline in `rect` (current coordinates),
     // aligned by `hAlign`, for a font of `ascent` and `descent`.
-    static CPoint textOrigin(const CRect& rect, CHoriTxtAlign hAlign, CCoord textWidth, CCoord ascent,
-                             CCoord descent) noexcept;
+    CPoint textOrigin(const CRect& rect, CHoriTxtAlign hAlign, CCoord textWidth, CCoord ascent,
+                      CCoord descent) const noexcept;
 
     // The back end's hooks. Each draws inside the pixel clip, with the current transform unless it says
     // otherwise, in the current colours and global alpha.
@@ -180,6 +186,18 @@ private:
     double deviceScale() const noexcept;
     // The width of a stroke in current coordinates: the line width, but at least one device pixel.
     CCoord strokeWidth() const noexcept;
+    // `rect` in device pixels, its edges snapped to the nearest pixel edge.
+    CRect devicePixels(const CRect& rect) const noexcept;
+    // The frame of the current line width inside `rect`: its width in whole device pixels (at least one)
+    // and the line its pen runs along, in device pixels, inside the surface as well; it shows unless
+    // `rect` lies wholly outside the surface.
+    struct PixelFrame
+    {
+        CRect centreLine;
+        CCoord width;
+        bool shows;
+    };
+    PixelFrame pixelFrame(const CRect& rect) const noexcept;
 
     CRect surfaceRect;
     State state;

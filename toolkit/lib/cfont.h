@@ -1,4 +1,9 @@
-// A font description: family, size in pixels and style. The stock fonts map to DejaVu Sans.
+// A font description: family, size in pixels and style.
+//
+// The stock fonts are Arial, the family the editor's descriptions were laid out in: a description places its
+// texts for that family's widths. A system without Arial draws them in a face with the same metrics
+// (Liberation Sans, which fontconfig and the Direct2D back end stand in for it), so the texts keep the widths
+// they were laid out for.
 #pragma once
 
 #include "vstguibase.h"
@@ -24,10 +29,13 @@ enum CHoriTxtAlign
     kRightText
 };
 
+// The family of the stock fonts and of a font description that names none.
+inline constexpr const char* kStockFontFamily = "Arial";
+
 class CFontDesc : public CBaseObject
 {
 public:
-    CFontDesc(std::string fontName = "DejaVu Sans", CCoord fontSize = 12., int32_t fontStyle = kNormalFace)
+    CFontDesc(std::string fontName = kStockFontFamily, CCoord fontSize = 12., int32_t fontStyle = kNormalFace)
         : name(std::move(fontName)), size(fontSize), style(fontStyle)
     {
     }

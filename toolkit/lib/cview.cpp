@@ -161,6 +161,19 @@ CViewContainer* CView::getParentViewContainer() const noexcept
     return dynamic_cast<CViewContainer*>(parentView);
 }
 
+CRect CView::getVisibleViewSize() const noexcept
+{
+    CRect shown = size;
+    // Where the container reached so far has its origin, in this view's parent coordinates.
+    CPoint origin;
+    for (const CView* p = parentView; p && p != parentFrame; p = p->parentView)
+    {
+        shown.bound(CRect(origin, p->size.getSize()));
+        origin -= p->size.getTopLeft();
+    }
+    return shown;
+}
+
 CPoint& CView::localToFrame(CPoint& point) const
 {
     for (const CView* p = parentView; p && p != parentFrame; p = p->parentView)

@@ -46,6 +46,9 @@ public:
     virtual void setViewSize(const CRect& newSize, bool invalidate = true);
     CCoord getWidth() const noexcept { return size.getWidth(); }
     CCoord getHeight() const noexcept { return size.getHeight(); }
+    // The part of the view inside all its containers (which clip what they draw to themselves), in parent
+    // coordinates; empty when none of it is inside them.
+    CRect getVisibleViewSize() const noexcept;
     virtual bool hitTest(const CPoint& where, const CButtonState& buttons = -1);
 
     // Appearance.

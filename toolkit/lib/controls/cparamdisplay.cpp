@@ -31,17 +31,16 @@ std::string CParamDisplay::getDisplayString() const
 void CParamDisplay::drawBack(CDrawContext* context, CBitmap* newBack)
 {
     const bool roundRect = (style & kRoundRectStyle) != 0;
+    // Background and frame go round the part of the display its containers show: a display reaching past
+    // them keeps all four sides of its frame.
+    const CRect shown = getVisibleViewSize();
     if (!getTransparency())
     {
         context->setFillColor(backColor);
         if (roundRect)
-        {
-            SharedPointer<CGraphicsPath> path =
-                owned(context->createRoundRectGraphicsPath(size, roundRectRadius));
-            context->drawGraphicsPath(path, CDrawContext::kPathFilled);
-        }
+            context->drawRoundRect(shown, roundRectRadius, kDrawFilled);
         else
-            context->drawRect(size, kDrawFilled);
+            context->drawRect(shown, kDrawFilled);
     }
     if (auto* bitmap = newBack ? newBack : getDrawBackground())
         bitmap->draw(context, size);
@@ -50,15 +49,9 @@ void CParamDisplay::drawBack(CDrawContext* context, CBitmap* newBack)
         context->setFrameColor(frameColor);
         context->setLineWidth(frameWidth);
         if (roundRect)
-        {
-            CRect inner = size;
-            inner.inset(frameWidth / 2., frameWidth / 2.);
-            SharedPointer<CGraphicsPath> path =
-                owned(context->createRoundRectGraphicsPath(inner, roundRectRadius));
-            context->drawGraphicsPath(path, CDrawContext::kPathStroked);
-        }
+            context->drawRoundRect(shown, roundRectRadius);
         else
-            context->drawRect(size, kDrawStroked);
+            context->drawRect(shown, kDrawStroked);
     }
 }
 

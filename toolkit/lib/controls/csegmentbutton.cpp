@@ -132,7 +132,7 @@ void CSegmentButton::draw(CDrawContext* context)
     {
         context->setFrameColor(frameColor);
         context->setLineWidth(frameWidth);
-        context->drawGraphicsPath(outlinePath, CDrawContext::kPathStroked);
+        context->drawRoundRect(size, roundRadius);
     }
     setDirty(false);
 }

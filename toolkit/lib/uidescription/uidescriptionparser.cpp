@@ -194,7 +194,7 @@ void readFonts(const XmlElement& root, UIDescriptionModel& model)
                      style |= kUnderlineFace;
                  const auto* family = attributes.getAttributeValue("font-name");
                  model.fonts[attributeOf(font, "name")] = makeOwned<CFontDesc>(
-                     family && !family->empty() ? *family : "DejaVu Sans", fontSize, style);
+                     family && !family->empty() ? *family : kStockFontFamily, fontSize, style);
                  return true;
              });
 }

@@ -227,14 +227,23 @@ void CairoDrawContext::drawImage(IPlatformBitmap& image, double imageScale, cons
     cairo_paint_with_alpha(c, static_cast<double>(alpha) * getGlobalAlpha());
 }
 
-void CairoDrawContext::selectFont()
+void CairoDrawContext::selectFont(bool antialias)
 {
+    cairo_t* c = cr.get();
     const auto& font = getFont();
-    cairo_select_font_face(cr.get(), font.getName().c_str(),
+    cairo_select_font_face(c, font.getName().c_str(),
                            (font.getStyle() & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC
                                                            : CAIRO_FONT_SLANT_NORMAL,
                            (font.getStyle() & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr.get(), font.getSize());
+    cairo_set_font_size(c, font.getSize());
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    // Advances as the font designs them, so that a text's width follows the zoom exactly; outlines hinted
+    // vertically only (slight), which puts horizontal strokes on pixel rows without moving a glyph sideways.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_set_font_options(c, options);
+    cairo_font_options_destroy(options);
 }
 
 void CairoDrawContext::drawText(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign,
@@ -245,14 +254,7 @@ void CairoDrawContext::drawText(const std::string& text, const CRect& rect, CHor
     cairo_t* c = cr.get();
     cairo_rectangle(c, rect.left, rect.top, rect.getWidth(), rect.getHeight());
     cairo_clip(c);
-    selectFont();
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-    // Glyph positions snapped to whole pixels break the spacing of zoomed text.
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(c, options);
-    cairo_font_options_destroy(options);
+    selectFont(antialias);
 
     cairo_text_extents_t extents;
     cairo_text_extents(c, text.c_str(), &extents);
@@ -261,8 +263,13 @@ void CairoDrawContext::drawText(const std::string& text, const CRect& rect, CHor
     const CPoint origin =
         textOrigin(rect, hAlign, extents.x_advance, fontExtents.ascent, fontExtents.descent);
     setSourceColor(getFontColor());
+    // The glyphs are filled as outlines: cairo shows glyph images only at whole device pixels, which
+    // at small sizes spaces the letters unevenly ("Thres hold"), while an outline lies where its advance
+    // puts it.
+    cairo_set_antialias(c, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     cairo_move_to(c, origin.x, origin.y);
-    cairo_show_text(c, text.c_str());
+    cairo_text_path(c, text.c_str());
+    cairo_fill(c);
     if (getFont().getStyle() & kUnderlineFace)
     {
         cairo_set_line_width(c, 1.);
@@ -275,7 +282,7 @@ void CairoDrawContext::drawText(const std::string& text, const CRect& rect, CHor
 CCoord CairoDrawContext::getStringWidth(const std::string& text)
 {
     cairo_save(cr.get());
-    selectFont();
+    selectFont(true);
     cairo_text_extents_t extents;
     cairo_text_extents(cr.get(), text.c_str(), &extents);
     cairo_restore(cr.get());

@@ -48,7 +48,8 @@ private:
     void drawImage(IPlatformBitmap& image, double imageScale, const CRect& dest, const CPoint& offset,
                    float alpha) override;
 
-    void selectFont();
+    // Makes the state's font cairo's, with the options every text is measured and drawn with.
+    void selectFont(bool antialias);
     void drawText(const std::string& text, const CRect& rect, CHoriTxtAlign hAlign, bool antialias) override;
 
     Cairo::Surface surface;
