@@ -437,7 +437,7 @@ TEST_F(TextRenderTest, TheStockFontsMeasureTextsWithArialsAdvances)
         const char* text;
         int advanceUnits; // Arial's advances, 2048 units to the em
     };
-    const Case cases[] = {{"Sig Filter Freq", 12860}, {"EXPAND", 8422}, {"Threshold", 9107}};
+    const Case cases[] = {{"Sig Filter Freq", 12860}, {"SideChain", 9450}, {"Threshold", 9107}};
     auto* offscreen = Offscreen::getOffscreenFrame(frame);
     CairoDrawContext context(offscreen->getImage(), CRect(0, 0, 240, 40));
     context.setFont(kNormalFont());

@@ -258,4 +258,30 @@ TEST_F(D2DRender, FamiliesNamedWithAWidthOrMissingStillDrawText)
     EXPECT_EQ(resolved.stretch, DWRITE_FONT_STRETCH_CONDENSED);
 }
 
+// The stock fonts draw in Arial or, where it is missing (under Wine), a face with its advances, measured by
+// the font's own advances (natural measuring, not rounded for the size): each text measures the sum of
+// Arial's advances, as on Linux.
+TEST_F(D2DRender, TheStockFontsMeasureTextsWithArialsAdvances)
+{
+    struct Case
+    {
+        const char* text;
+        int advanceUnits; // Arial's advances, 2048 units to the em
+    };
+    // Texts without pairs DirectWrite kerns.
+    const Case cases[] = {{"Sig Filter Freq", 12860}, {"SideChain", 9450}, {"Threshold", 9107}};
+    std::vector<double> widths;
+    render(
+        [&](CDrawContext& context)
+        {
+            context.setFont(kNormalFont());
+            for (const auto& c : cases)
+                widths.push_back(context.getStringWidth(c.text));
+        });
+    ASSERT_EQ(widths.size(), std::size(cases));
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        EXPECT_NEAR(widths[i], cases[i].advanceUnits * kNormalFont()->getSize() / 2048., 0.01)
+            << cases[i].text;
+}
+
 } // namespace

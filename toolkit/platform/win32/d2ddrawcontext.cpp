@@ -433,7 +433,7 @@ void D2DDrawContext::drawText(const std::string& text, const CRect& rect, CHoriT
     target->SetTextAntialiasMode(antialias ? D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE
                                            : D2D1_TEXT_ANTIALIAS_MODE_ALIASED);
     target->DrawTextLayout(pointF(origin.x, origin.y - ascent), textLayout.get(), colour.get(),
-                           D2D1_DRAW_TEXT_OPTIONS_NONE);
+                           D2D1_DRAW_TEXT_OPTIONS_NO_SNAP);
     target->PopAxisAlignedClip();
 }
 

@@ -3,7 +3,9 @@
 // A frame makes one per paint over its render target, between the target's BeginDraw and EndDraw.
 // Device space is the target's pixels. Images become Direct2D bitmaps of that target the first time it
 // draws them (the cache belongs to the target's owner, which drops it when it makes a new target).
-// Fonts: a family the system does not have is drawn with one of kFallbackFontFamilies.
+// Fonts: a family the system does not have is drawn with one of kFallbackFontFamilies. Text is laid out
+// with the font's own advances (natural measuring) and drawn where they put it, its origin not snapped to
+// a pixel, so that its width follows the zoom exactly. (Wine draws each glyph's image on a whole pixel.)
 #pragma once
 
 #include "cdrawcontext.h"
@@ -21,10 +23,11 @@ namespace VSTGUI::Win32
 
 class Win32Bitmap;
 
-// DejaVu Sans, the stock fonts' family, is not on a stock Windows system; Verdana is the system family whose
-// wide, open shapes and metrics it (after Bitstream Vera) resembles most, Tahoma its narrower sibling (and
-// Wine's own sans serif face), Arial what every system has.
-inline constexpr std::array<const wchar_t*, 3> kFallbackFontFamilies{L"Verdana", L"Tahoma", L"Arial"};
+// Arial, the stock fonts' family, is on every Windows system; where it is missing (Wine, which sees the
+// fonts of the system it runs on) a face with its metrics takes its place, Liberation Sans or Arimo, so that
+// texts keep the widths the descriptions were laid out for; Tahoma is Wine's own sans serif face.
+inline constexpr std::array<const wchar_t*, 4> kFallbackFontFamilies{L"Arial", L"Liberation Sans", L"Arimo",
+                                                                     L"Tahoma"};
 
 struct ResolvedFontFamily
 {
