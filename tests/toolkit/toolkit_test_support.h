@@ -30,6 +30,8 @@ protected:
         ASSERT_TRUE(frame->open(nullptr, PlatformType::kOffscreen));
     }
     void SetUp() override { openFrame(200, 200); }
+    // The frame closes while the fixture's listeners still live: a control removed mid-drag ends its edit.
+    void TearDown() override { frame = nullptr; }
 
     // Adds a view (taking over the reference of a new view) and answers it.
     template <class V>

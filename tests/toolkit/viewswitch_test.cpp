@@ -59,7 +59,11 @@ protected:
         ASSERT_NE(pages, nullptr);
         ASSERT_NE(segments, nullptr);
     }
-    void TearDown() override { frame->unregisterViewAddedRemovedObserver(&controller); }
+    void TearDown() override
+    {
+        frame->unregisterViewAddedRemovedObserver(&controller);
+        OffscreenFrameTest::TearDown();
+    }
 
     CControl* pageControl(int32_t index) const
     {
