@@ -1,5 +1,7 @@
 #include "vst3host/componenthandler.h"
 
+#include "refcounted.h"
+
 #include <pluginterfaces/base/smartpointer.h>
 
 #include <utility>
@@ -12,16 +14,12 @@ using namespace Steinberg;
 namespace
 {
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-
 // A context menu of the handler: it keeps the plug-in's items and their targets as a host's menu does, and
 // reports its popup to the request it was made for.
-class ContextMenu final : public Vst::IContextMenu
+class ContextMenu final : public RefCounted<Vst::IContextMenu>
 {
 public:
     ContextMenu(ComponentHandler& owner, std::size_t request) : handler(&owner), index(request) {}
-    virtual ~ContextMenu() = default;
 
     int32 PLUGIN_API getItemCount() override { return static_cast<int32>(items.size()); }
     tresult PLUGIN_API getItem(int32 itemIndex, Item& item, Vst::IContextMenuTarget** target) override
@@ -56,35 +54,11 @@ public:
         return kResultOk;
     }
 
-    tresult PLUGIN_API queryInterface(const TUID interfaceId, void** obj) override
-    {
-        if (FUnknownPrivate::iidEqual(interfaceId, FUnknown::iid) ||
-            FUnknownPrivate::iidEqual(interfaceId, Vst::IContextMenu::iid))
-        {
-            *obj = static_cast<Vst::IContextMenu*>(this);
-            addRef();
-            return kResultOk;
-        }
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return ++refCount; }
-    uint32 PLUGIN_API release() override
-    {
-        const uint32 remaining = --refCount;
-        if (remaining == 0)
-            delete this;
-        return remaining;
-    }
-
 private:
     IPtr<ComponentHandler> handler;
     std::size_t index;
     std::vector<std::pair<Item, IPtr<Vst::IContextMenuTarget>>> items;
-    std::atomic<uint32> refCount{1};
 };
-
-#pragma GCC diagnostic pop
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // plug-in's view embeds its own ("X11EmbedWindowID"). The host's run loop serves the view's descriptors and
 // timers and, through the connection's descriptor, this window's events.
 #include "nativewindow.h"
+#include "refcounted.h"
 
 #include "vst3host/error.h"
 #include "vst3host/runloop.h"
@@ -25,45 +26,17 @@ using namespace Steinberg;
 namespace
 {
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-
 // Calls `onEvent` when the host's own X connection has something to read.
-class DescriptorHandler final : public Linux::IEventHandler
+class DescriptorHandler final : public RefCounted<Linux::IEventHandler>
 {
 public:
     explicit DescriptorHandler(std::function<void()> callback) : onEvent(std::move(callback)) {}
-    virtual ~DescriptorHandler() = default;
 
     void PLUGIN_API onFDIsSet(Linux::FileDescriptor) override { onEvent(); }
 
-    tresult PLUGIN_API queryInterface(const TUID queried, void** obj) override
-    {
-        if (FUnknownPrivate::iidEqual(queried, FUnknown::iid) ||
-            FUnknownPrivate::iidEqual(queried, Linux::IEventHandler::iid))
-        {
-            addRef();
-            *obj = static_cast<Linux::IEventHandler*>(this);
-            return kResultOk;
-        }
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return ++references; }
-    uint32 PLUGIN_API release() override
-    {
-        const auto left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
 private:
     std::function<void()> onEvent;
-    std::atomic<uint32> references{1};
 };
-
-#pragma GCC diagnostic pop
 
 struct DisplayCloser
 {
