@@ -7,6 +7,7 @@
 // (Main page, 100 %, the compressor's defaults, the meter settled on 0.6); look at it before committing.
 #include "cvumeterex.h"
 #include "shippededitor.h"
+#include "testimages.h"
 
 #include <cairo.h>
 
@@ -224,31 +225,6 @@ TEST(ShippedRendering, AtAContentScaleOfTwoThePageShowsThe2xImages)
     // Twice the detail of the 1x image enlarged, which is what the page showed before it had 2x images.
     EXPECT_GT(detail(page, board), 2 * detail(enlarged(art1x), board));
 }
-
-// The cairo platform with the offscreen platform's timers, keeping the size of every image it decodes.
-class CountingPlatform final : public CairoPlatformFactory
-{
-public:
-    explicit CountingPlatform(std::shared_ptr<std::vector<CPoint>> decodedSizes)
-        : sizes(std::move(decodedSizes))
-    {
-    }
-    SharedPointer<IPlatformBitmap> createBitmapFromPNG(const std::uint8_t* data,
-                                                       std::size_t size) const override
-    {
-        auto image = CairoPlatformFactory::createBitmapFromPNG(data, size);
-        if (image)
-            sizes->push_back(image->getSize());
-        return image;
-    }
-    std::unique_ptr<IPlatformTimer> createTimer(IPlatformTimerCallback* callback) const override
-    {
-        return Offscreen::createManualTimer(callback);
-    }
-
-private:
-    std::shared_ptr<std::vector<CPoint>> sizes;
-};
 
 // The sizes of the 1x images the build drew.
 std::vector<CPoint> sizesOf1xImages()

@@ -192,27 +192,6 @@ TEST(BitmapRepresentations, OnlyTheSamePictureAtItsScaleIsTaken)
         << "an empty bitmap";
 }
 
-// The cairo platform factory, counting the images it decodes and keeping their sizes.
-class CountingPlatform final : public CairoPlatformFactory
-{
-public:
-    explicit CountingPlatform(std::shared_ptr<std::vector<CPoint>> decodedSizes)
-        : sizes(std::move(decodedSizes))
-    {
-    }
-    SharedPointer<IPlatformBitmap> createBitmapFromPNG(const std::uint8_t* data,
-                                                       std::size_t size) const override
-    {
-        auto image = CairoPlatformFactory::createBitmapFromPNG(data, size);
-        if (image)
-            sizes->push_back(image->getSize());
-        return image;
-    }
-
-private:
-    std::shared_ptr<std::vector<CPoint>> sizes;
-};
-
 class ResourceImages : public ::testing::Test
 {
 protected:

@@ -1,6 +1,9 @@
 #include "testimages.h"
 
+#include "offscreentimers.h"
+
 #include <cstdint>
+#include <utility>
 
 namespace VSTGUI::Test
 {
@@ -39,6 +42,25 @@ SharedPointer<CBitmap> makeStrip(int width, int frameHeight, const std::vector<C
                     }
                 });
     return CBitmap::fromPNG(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+}
+
+CountingPlatform::CountingPlatform(std::shared_ptr<std::vector<CPoint>> decodedSizes)
+    : sizes(std::move(decodedSizes))
+{
+}
+
+SharedPointer<IPlatformBitmap> CountingPlatform::createBitmapFromPNG(const std::uint8_t* data,
+                                                                     std::size_t size) const
+{
+    auto image = CairoPlatformFactory::createBitmapFromPNG(data, size);
+    if (image)
+        sizes->push_back(image->getSize());
+    return image;
+}
+
+std::unique_ptr<IPlatformTimer> CountingPlatform::createTimer(IPlatformTimerCallback* callback) const
+{
+    return Offscreen::createManualTimer(callback);
 }
 
 } // namespace VSTGUI::Test
