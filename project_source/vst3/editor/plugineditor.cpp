@@ -134,8 +134,9 @@ void PluginEditor::openWhenReady()
 
 ViewRect PluginEditor::openingSize() const
 {
-    const double zoom = (kernel ? storedZoom(guiConnector, kernel->copyParameters(true)) : getZoomFactor()) *
-                        getContentScale();
+    const double zoom =
+        (kernel ? storedZoom(guiConnector, kernel->findParameter(SCALE_GUI_SIZE)) : getZoomFactor()) *
+        getContentScale();
     return ViewRect(0, 0, wholePixels(static_cast<double>(getDesignWidth()) * zoom),
                     wholePixels(static_cast<double>(getDesignHeight()) * zoom));
 }

@@ -81,7 +81,7 @@ bool PluginGUI::openEditor(const std::string& templateName, void* parent, const 
     description->getCustomAttributes(kSettingsNode, true)->getIntegerAttribute(kKnobActionAttribute, mode);
     knobMode = mode;
     // The stored size is the user's choice and holds from the first picture, whatever page shows.
-    zoomFactor = storedZoom(connector, guiParameters);
+    zoomFactor = storedZoom(connector, findGuiParameter(SCALE_GUI_SIZE));
 
     frame = new CFrame(CRect(0, 0, 0, 0), this);
     if (!frame->open(parent, platformType, config))
@@ -208,21 +208,13 @@ void PluginGUI::timerTick()
         frame->idle();
 }
 
-double PluginGUI::storedZoom(IGUIPluginConnector* guiConnector, const ParameterList& parameters) const
+double PluginGUI::storedZoom(IGUIPluginConnector* guiConnector, const PluginParameter* scaleParameter) const
 {
-    if (!guiConnector)
+    if (!guiConnector || !scaleParameter)
         return zoomFactor;
-    for (const auto& parameter : parameters)
-    {
-        if (parameter && parameter->controlID == SCALE_GUI_SIZE)
-        {
-            const double normalized =
-                guiConnector->getParameterNormalized(static_cast<uint32_t>(SCALE_GUI_SIZE));
-            return zoomFactorForSize(
-                static_cast<int32_t>(std::lround(parameter->normalizedToActual(normalized, true))));
-        }
-    }
-    return zoomFactor;
+    const double normalized = guiConnector->getParameterNormalized(static_cast<uint32_t>(SCALE_GUI_SIZE));
+    return zoomFactorForSize(
+        static_cast<int32_t>(std::lround(scaleParameter->normalizedToActual(normalized, true))));
 }
 
 void PluginGUI::applyScale(int32_t sizeIndex)

@@ -84,9 +84,9 @@ public:
     // The host's content scale (its monitor's DPI scale or its own zoom), which multiplies the zoom of the
     // size setting; an open interface is resized as by applyScale. Not positive or not finite counts as 1.
     void setContentScale(double scale);
-    // The zoom of the "Scale GUI" size that `guiConnector` holds, read through the scale parameter among
-    // `parameters`; the current setting without either. openEditor starts at it.
-    double storedZoom(IGUIPluginConnector* guiConnector, const ParameterList& parameters) const;
+    // The zoom of the "Scale GUI" size that `guiConnector` holds, read through the scale parameter
+    // `scaleParameter` (the kernel's or a copy); the current setting without either. openEditor starts at it.
+    double storedZoom(IGUIPluginConnector* guiConnector, const PluginParameter* scaleParameter) const;
     // The window frame's window now measures width x height: the frame takes that size and the zoom asked
     // for last. A window frame calls it when its host has resized the window (IPlugView::onSize), also in
     // the middle of resizeFrame.
