@@ -95,6 +95,7 @@ def control_positions(uidesc_path):
     pixels. A knob and its value field are one control; a parameter shown twice has two."""
     root = ElementTree.parse(uidesc_path).getroot()
     tags = {tag.get("name"): int(tag.get("tag")) for tag in root.iter("control-tag")}
+    labels = {}
     templates = {template.get("name"): template for template in root.iter("template")}
 
     def pair(text):
@@ -106,11 +107,27 @@ def control_positions(uidesc_path):
             x, y = pair(view.get("origin", "0, 0"))
             width, height = pair(view.get("size", "0, 0"))
             tag = view.get("control-tag")
+            if tag in tags and tags[tag] not in labels:
+                label = label_beside(element, y + height / 2)
+                if label:
+                    labels[tags[tag]] = label
             if tag in tags:
                 found.append([tags[tag], view.get("class"), x0 + x, y0 + y, width, height])
             if view.get("template") in templates:
                 walk(templates[view.get("template")], x0 + x, y0 + y, found)
             walk(view, x0 + x, y0 + y, found)
+
+    def label_beside(container, middle):
+        """The text printed by a control: of the labels in its container, the one whose row is nearest its
+        middle, if that lies within a knob's height."""
+        rows = []
+        for view in container.findall("view"):
+            if view.get("class") == "CTextLabel" and view.get("title"):
+                _, y = pair(view.get("origin", "0, 0"))
+                _, height = pair(view.get("size", "0, 0"))
+                rows.append((abs(y + height / 2 - middle), view.get("title")))
+        distance, title = min(rows, default=(None, None))
+        return title if distance is not None and distance <= 60 else None
 
     def touching(a, b):
         return (a[2] <= b[2] + b[4] + 4 and b[2] <= a[2] + a[4] + 4 and
@@ -142,7 +159,7 @@ def control_positions(uidesc_path):
         if view.get("class") == "CSegmentButton":
             selector = (tags.get(view.get("control-tag")),
                         marker_anchor("CSegmentButton", *pair(view.get("origin")), *pair(view.get("size"))))
-    return pages, size, selector
+    return pages, size, selector, labels
 
 
 def transfer_curve_svg(kind):
@@ -195,7 +212,16 @@ def describe_value(parameter):
     return f"{html.escape(parameter['low'])} to {html.escape(parameter['high'])}{units}"
 
 
-def page_figure(page, picture, controls, editor_size, selector, by_id):
+def name_on_pedal(parameter, labels):
+    """A control as the pedal prints it, with the parameter's name in the host where that differs."""
+    title = html.escape(parameter["title"])
+    label = labels.get(parameter["id"])
+    if not label or label == parameter["title"]:
+        return f"<b>{title}</b>"
+    return f"<b>{html.escape(label)}</b> (<i>{title}</i> in the host)"
+
+
+def page_figure(page, picture, controls, editor_size, selector, by_id, labels):
     width, height = editor_size
     markers, legend, numbers = [], [], {}
 
@@ -209,7 +235,7 @@ def page_figure(page, picture, controls, editor_size, selector, by_id):
             continue
         if tag not in numbers:
             numbers[tag] = len(numbers) + 1
-            legend.append(f'<li value="{numbers[tag]}"><b>{html.escape(parameter["title"])}</b>: '
+            legend.append(f'<li value="{numbers[tag]}">{name_on_pedal(parameter, labels)}: '
                           f'{html.escape(ABOUT_PARAMETER.get(tag, ""))}</li>')
         marker(numbers[tag], x, y)
     if selector and selector[0] in by_id:
@@ -284,7 +310,7 @@ def build(arguments):
     if not aux:
         raise SystemExit("make_manual: the module has no side-chain input")
     side_chain, side_channels = html.escape(aux.group(1)), int(aux.group(2))
-    pages, editor_size, selector = control_positions(arguments.uidesc)
+    pages, editor_size, selector, labels = control_positions(arguments.uidesc)
     pictures = Path(arguments.pages)
     version = html.escape(arguments.version)
 
@@ -303,7 +329,7 @@ def build(arguments):
         if "bypass" in parameter["flags"]:
             about = "Bypass as the host shows it: the input passes unchanged."
         rows.append(
-            f"<tr><td><b>{html.escape(parameter['title'])}</b></td><td>{describe_value(parameter)}</td>"
+            f"<tr><td>{name_on_pedal(parameter, labels)}</td><td>{describe_value(parameter)}</td>"
             f"<td>{html.escape(parameter['default'])}</td><td>{html.escape(parameter['units']) or '–'}</td>"
             f"<td>{html.escape(', '.join(kinds)) or '–'}</td><td>{html.escape(about)}</td></tr>")
     presets = re.findall(r'^Program list \d+\s+"([^"]*)"\n((?:  \d+\s+".*"\n)+)', info_text, re.MULTILINE)
@@ -327,7 +353,7 @@ def build(arguments):
         for kind, title, text in kinds)
     figures = "".join(
         page_figure(page, pictures / f"{page}.jpg", pages[page], editor_size,
-                    selector if page == "Main" else None, by_id)
+                    selector if page == "Main" else None, by_id, labels)
         for page in PAGES)
 
     document = f"""<!DOCTYPE html>
@@ -373,7 +399,8 @@ the whole editor from 65&nbsp;% to 150&nbsp;%.</p>
 {figures}
 
 <h2 id="parameters">Every parameter</h2>
-<p>As the plug-in reports them to your host (these are the names you see in its automation lanes).</p>
+<p>As the plug-in reports them to your host. Where the label printed on the pedal differs from the name in the
+host's automation lanes, the host's name follows in italics.</p>
 <table><thead><tr><th>Parameter</th><th>Range</th><th>Default</th><th>Unit</th><th>Kind</th><th>What it does</th>
 </tr></thead><tbody>{''.join(rows)}</tbody></table>
 <p>Factory presets: {', '.join(html.escape(name) for name in preset_names) or 'none'}. The settings are saved with

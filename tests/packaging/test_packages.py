@@ -302,7 +302,8 @@ class Packages:
             if not match or "hidden" in match.group(3) or "program-change" in match.group(3):
                 continue
             title, default = match.group(1), match.group(2)
-            row = re.search(rf"<tr><td><b>{re.escape(title)}</b></td><td>(.*?)</td><td>(.*?)</td>", manual)
+            name = rf"(?:<b>{re.escape(title)}</b>|<b>[^<]+</b> \(<i>{re.escape(title)}</i> in the host\))"
+            row = re.search(rf"<tr><td>{name}</td><td>(.*?)</td><td>(.*?)</td>", manual)
             expect(row, f"the manual has no row for {title}")
             expect(row.group(2) == default, f"{title}: default {row.group(2)}, the module says {default}")
             ends = [match.group(4), match.group(5)] if match.group(4) is not None else \
@@ -310,6 +311,8 @@ class Packages:
             expect(all(end in row.group(1) for end in ends), f"{title}: range {row.group(1)}, module {ends}")
             listed += 1
         expect(listed >= 15, f"only {listed} parameters checked")
+        # A control is named as the pedal prints it, with the host's name beside it where they differ.
+        expect("<b>Sig Filter Freq</b> (<i>CriticalFreq</i> in the host)" in manual, "no pedal label in the manual")
         expect(manual.count("data:image/jpeg;base64,") == 5, "the manual should show the editor and its four pages")
         expect(f"version {self.version}" in manual, "the manual does not say the version")
 
