@@ -26,12 +26,7 @@ const CColor kYellow(255, 255, 0);
 
 std::string solidPng(int width, int height, const CColor& color)
 {
-    return drawPng(width, height,
-                   [&](cairo_t* cr)
-                   {
-                       cairo_set_source_rgb(cr, color.normRed(), color.normGreen(), color.normBlue());
-                       cairo_paint(cr);
-                   });
+    return stripPng(width, height, {color});
 }
 
 std::span<const std::uint8_t> bytesOf(const std::string& png)
@@ -130,26 +125,8 @@ TEST(BitmapRepresentations, A2xImageAtScaleTwoLandsPixelForPixel)
 TEST(BitmapRepresentations, AnOffsetInUnitsPicksTheSameFrameInEveryImage)
 {
     // Two frames of 4 x 2: red over green at 1x, blue over yellow at 2x.
-    const std::string strip = drawPng(4, 4,
-                                      [](cairo_t* cr)
-                                      {
-                                          cairo_set_source_rgb(cr, 1, 0, 0);
-                                          cairo_rectangle(cr, 0, 0, 4, 2);
-                                          cairo_fill(cr);
-                                          cairo_set_source_rgb(cr, 0, 1, 0);
-                                          cairo_rectangle(cr, 0, 2, 4, 2);
-                                          cairo_fill(cr);
-                                      });
-    const std::string strip2x = drawPng(8, 8,
-                                        [](cairo_t* cr)
-                                        {
-                                            cairo_set_source_rgb(cr, 0, 0, 1);
-                                            cairo_rectangle(cr, 0, 0, 8, 4);
-                                            cairo_fill(cr);
-                                            cairo_set_source_rgb(cr, 1, 1, 0);
-                                            cairo_rectangle(cr, 0, 4, 8, 4);
-                                            cairo_fill(cr);
-                                        });
+    const std::string strip = stripPng(4, 2, {kRed, kGreen});
+    const std::string strip2x = stripPng(8, 4, {kBlue, kYellow});
     auto bitmap = bitmapOf(strip);
     ASSERT_TRUE(bitmap->addRepresentation(2., decode(strip2x)));
     for (const double scale : {1., 1.5, 2.})

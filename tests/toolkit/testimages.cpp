@@ -27,20 +27,24 @@ std::string drawPng(int width, int height, const std::function<void(cairo_t*)>& 
     return bytes;
 }
 
+std::string stripPng(int width, int frameHeight, const std::vector<CColor>& frames)
+{
+    return drawPng(width, frameHeight * static_cast<int>(frames.size()),
+                   [&](cairo_t* cr)
+                   {
+                       for (std::size_t i = 0; i < frames.size(); ++i)
+                       {
+                           const CColor& c = frames[i];
+                           cairo_set_source_rgba(cr, c.normRed(), c.normGreen(), c.normBlue(), c.normAlpha());
+                           cairo_rectangle(cr, 0, static_cast<double>(i) * frameHeight, width, frameHeight);
+                           cairo_fill(cr);
+                       }
+                   });
+}
+
 SharedPointer<CBitmap> makeStrip(int width, int frameHeight, const std::vector<CColor>& frames)
 {
-    const std::string png =
-        drawPng(width, frameHeight * static_cast<int>(frames.size()),
-                [&](cairo_t* cr)
-                {
-                    for (std::size_t i = 0; i < frames.size(); ++i)
-                    {
-                        const CColor& c = frames[i];
-                        cairo_set_source_rgba(cr, c.normRed(), c.normGreen(), c.normBlue(), c.normAlpha());
-                        cairo_rectangle(cr, 0, static_cast<double>(i) * frameHeight, width, frameHeight);
-                        cairo_fill(cr);
-                    }
-                });
+    const std::string png = stripPng(width, frameHeight, frames);
     return CBitmap::fromPNG(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
 }
 

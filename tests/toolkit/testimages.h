@@ -19,7 +19,10 @@ namespace VSTGUI::Test
 // The PNG file of a `width` x `height` image drawn by `draw`.
 std::string drawPng(int width, int height, const std::function<void(cairo_t*)>& draw);
 
-// A vertical film strip of solid frames of one colour each, as a bitmap decoded from PNG bytes.
+// The PNG file of a vertical film strip of solid frames of one colour each, `frameHeight` pixels high.
+std::string stripPng(int width, int frameHeight, const std::vector<CColor>& frames);
+
+// That film strip as a bitmap decoded from its PNG bytes.
 SharedPointer<CBitmap> makeStrip(int width, int frameHeight, const std::vector<CColor>& frames);
 
 // The cairo platform with the offscreen platform's hand-driven timers, keeping the size of every image it
