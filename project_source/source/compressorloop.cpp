@@ -18,25 +18,27 @@ template <bool kSideChain, bool kFiltered, bool kTwoOutputs>
     float* const secondOutput = run.secondOutput;
     SideChainFilter band = kFiltered ? *filter : SideChainFilter{};
     double lastFilterInput = 0.0;
-    engine.processFrames(
-        run.audio, run.frames,
-        [&](uint32_t i, double audio) noexcept
+    const auto detectorAt = [&](uint32_t i, double audio) noexcept
+    {
+        double detector = kSideChain ? static_cast<double>(sideChain[i]) : audio;
+        if constexpr (kFiltered)
         {
-            double detector = kSideChain ? static_cast<double>(sideChain[i]) : audio;
-            if constexpr (kFiltered)
-            {
-                lastFilterInput = detector;
-                detector = band.advance(detector);
-            }
-            return detector;
-        },
-        [&](uint32_t i, double y) noexcept
-        {
-            const float sample = static_cast<float>(y);
-            output[i] = sample;
-            if constexpr (kTwoOutputs)
-                secondOutput[i] = sample;
-        });
+            lastFilterInput = detector;
+            detector = band.advance(detector);
+        }
+        return detector;
+    };
+    const auto write = [&](uint32_t i, double y) noexcept
+    {
+        const float sample = static_cast<float>(y);
+        output[i] = sample;
+        if constexpr (kTwoOutputs)
+            secondOutput[i] = sample;
+    };
+    if (run.gliding)
+        engine.processFramesGliding(run.audio, run.frames, *run.gliding, detectorAt, write);
+    else
+        engine.processFrames(run.audio, run.frames, detectorAt, write);
     if constexpr (kFiltered)
     {
         if (run.frames > 0)

@@ -16,6 +16,8 @@ struct CompressorRun
     float* output = nullptr;
     float* secondOutput = nullptr; // null for a single output
     uint32_t frames = 0;
+    // Settings that move during the run; null when the engine's own settings hold throughout.
+    const GlidingSettings* gliding = nullptr;
 };
 
 // Runs the frames through `filter` (null when the filter is off) and `engine`, leaving both in the state

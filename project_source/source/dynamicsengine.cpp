@@ -41,33 +41,16 @@ void DynamicsEngine::store(int32_t rate, double detectorGainDb, double threshold
     processorType = processor;
     analogMode = mode;
 
-    const bool compressing = processor == kProcessorComp || processor == kProcessorLimit;
-    switch (processor)
-    {
-    case kProcessorComp:
-        fullSlope = 1.0 - 1.0 / ratio;
-        break;
-    case kProcessorLimit:
-        fullSlope = 1.0;
-        break;
-    case kProcessorExpand:
-        fullSlope = 1.0 / ratio - 1.0;
-        break;
-    default:
-        fullSlope = -1.0;
-        break;
-    }
-    kneeStart = thresholdDb - 0.5 * kneeWidthDb;
-    kneeTop = thresholdDb + 0.5 * kneeWidthDb;
-    const double kneeEnd = std::min(0.0, kneeTop);
-    // A compressor's slope grows from the knee's start, an expander's fades out toward its end.
-    kneeZeroDb = compressing ? kneeStart : kneeEnd;
-    const double kneeFullDb = compressing ? kneeEnd : kneeStart;
-    kneeScale = kneeWidthDb > 0.0 ? 1.0 / (kneeFullDb - kneeZeroDb) : 0.0;
+    law = GainLaw::of(thresholdDb, 1.0 / ratio, kneeWidthDb, processor);
+    quietLevel = quietLevelOf(law, processor);
+}
 
+double DynamicsEngine::quietLevelOf(const GainLaw& gainLaw, int32_t processor) noexcept
+{
     // Below both the threshold and the knee's start the slope is the full one, and a slope of 0 or more
     // times a positive distance to the threshold is cut to 0 dB. (A negative knee width puts its start
     // above the threshold; a NaN anywhere leaves the shortcut off.)
-    const double quietDb = std::min(kneeStart, thresholdDb) - kQuietMarginDb;
-    quietLevel = compressing && fullSlope >= 0.0 && quietDb > kLevelFloorDb ? dbToGain(quietDb) : 0.0;
+    const bool compressing = processor == kProcessorComp || processor == kProcessorLimit;
+    const double quietDb = std::min(gainLaw.kneeStart, gainLaw.thresholdDb) - kQuietMarginDb;
+    return compressing && gainLaw.fullSlope >= 0.0 && quietDb > kLevelFloorDb ? dbToGain(quietDb) : 0.0;
 }

@@ -17,6 +17,77 @@ enum ProcessorType : int32_t
     kProcessorGate = 3,
 };
 
+// The gain computer: gain in dB for a detected level in dB. Above the threshold a compressor or limiter takes
+// away `fullSlope` dB per dB of overshoot, below it an expander or gate as much per dB of undershoot; inside
+// a soft knee the slope moves linearly between 0 and its full value. Holds what the per-sample computation
+// derives from the settings, so that it needs no division.
+struct GainLaw
+{
+    double thresholdDb = 0.0;
+    double fullSlope = 0.0;  // dB of gain change per dB past the threshold, outside the knee
+    double kneeStart = 0.0;  // threshold - knee/2
+    double kneeTop = 0.0;    // threshold + knee/2; the knee holds levels strictly between the two
+    double kneeZeroDb = 0.0; // the knee edge where the slope is 0
+    double kneeScale = 0.0;  // 1 / (the other edge, capped at 0 dBFS - kneeZeroDb)
+
+    // `inverseRatio` is 1/ratio.
+    static GainLaw of(double threshold, double inverseRatio, double kneeWidth, int32_t processor) noexcept
+    {
+        GainLaw law;
+        law.thresholdDb = threshold;
+        const bool compressing = processor == kProcessorComp || processor == kProcessorLimit;
+        switch (processor)
+        {
+        case kProcessorComp:
+            law.fullSlope = 1.0 - inverseRatio;
+            break;
+        case kProcessorLimit:
+            law.fullSlope = 1.0;
+            break;
+        case kProcessorExpand:
+            law.fullSlope = inverseRatio - 1.0;
+            break;
+        default:
+            law.fullSlope = -1.0;
+            break;
+        }
+        law.kneeStart = threshold - 0.5 * kneeWidth;
+        law.kneeTop = threshold + 0.5 * kneeWidth;
+        const double kneeEnd = std::min(0.0, law.kneeTop);
+        // A compressor's slope grows from the knee's start, an expander's fades out toward its end.
+        law.kneeZeroDb = compressing ? law.kneeStart : kneeEnd;
+        const double kneeFullDb = compressing ? kneeEnd : law.kneeStart;
+        law.kneeScale = kneeWidth > 0.0 ? 1.0 / (kneeFullDb - law.kneeZeroDb) : 0.0;
+        return law;
+    }
+
+    double gainDb(double levelDb) const noexcept
+    {
+        double slope = fullSlope;
+        if (levelDb > kneeStart && levelDb < kneeTop)
+            slope *= (levelDb - kneeZeroDb) * kneeScale;
+        return std::min(0.0, slope * (thresholdDb - levelDb));
+    }
+};
+
+// Settings that move during a run of frames: each holds its value before the run's first frame and moves by
+// its step (the linear gains by their factor) at every frame.
+struct GlidingSettings
+{
+    double detectorGain = 1.0;
+    double detectorGainFactor = 1.0;
+    double thresholdDb = 0.0;
+    double thresholdStep = 0.0;
+    double inverseRatio = 1.0;
+    double inverseRatioStep = 0.0;
+    double kneeWidthDb = 0.0;
+    double kneeWidthStep = 0.0;
+    double outputGain = 1.0;
+    double outputGainFactor = 1.0;
+    // A detector level below which every frame of the run computes 0 dB (0: no such level).
+    double quietLevel = 0.0;
+};
+
 class DynamicsEngine
 {
 public:
@@ -36,7 +107,7 @@ public:
     {
         detector->processSample(detectorInput * detectorGain);
         if (processorType >= kProcessorComp && processorType <= kProcessorGate)
-            gainDb = computeGainDb(detector->getLevelDb());
+            gainDb = law.gainDb(detector->getLevelDb());
         gain = dspmath::exp(gainDb * kNepersPerDb);
         output = gain * outputGain * x;
         return output;
@@ -68,7 +139,7 @@ public:
             else
             {
                 if (computes)
-                    frameGainDb = computeGainDb(level.getLevelDb());
+                    frameGainDb = law.gainDb(level.getLevelDb());
                 frameGain = dspmath::exp(frameGainDb * kNepersPerDb);
             }
             frameOutput = frameGain * outputGain * x;
@@ -83,16 +154,60 @@ public:
         output = frameOutput;
     }
 
-    // The gain computer alone: gain in dB for a detected level in dB. Above the threshold a compressor or
-    // limiter takes away `slope` dB per dB of overshoot, below it an expander or gate as much per dB of
-    // undershoot; inside a soft knee the slope moves linearly between 0 and its full value.
-    double computeGainDb(double levelDb) const noexcept
+    // The gain computer alone: gain in dB for a detected level in dB.
+    double computeGainDb(double levelDb) const noexcept { return law.gainDb(levelDb); }
+
+    // processFrames with settings that move from frame to frame (the processor stays); ends in the state
+    // processFrames would leave but for the settings, which the caller sets when they come to rest.
+    template <class DetectorAt, class Write>
+    [[gnu::always_inline]] void processFramesGliding(const float* audio, uint32_t frames,
+                                                     const GlidingSettings& moving, DetectorAt&& detectorAt,
+                                                     Write&& write) noexcept
     {
-        double slope = fullSlope;
-        if (levelDb > kneeStart && levelDb < kneeTop)
-            slope *= (levelDb - kneeZeroDb) * kneeScale;
-        return std::min(0.0, slope * (thresholdDb - levelDb));
+        if (frames == 0)
+            return;
+        EnvFollowerRMS level = *detector;
+        const bool computes = processorType >= kProcessorComp && processorType <= kProcessorGate;
+        GlidingSettings now = moving;
+        double frameGainDb = gainDb;
+        double frameGain = gain;
+        double frameOutput = output;
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            now.detectorGain *= now.detectorGainFactor;
+            now.thresholdDb += now.thresholdStep;
+            now.inverseRatio += now.inverseRatioStep;
+            now.kneeWidthDb += now.kneeWidthStep;
+            now.outputGain *= now.outputGainFactor;
+            const double x = audio[i];
+            if (level.processSample(detectorAt(i, x) * now.detectorGain) < now.quietLevel)
+            {
+                frameGainDb = 0.0;
+                frameGain = 1.0;
+            }
+            else
+            {
+                if (computes)
+                    frameGainDb =
+                        GainLaw::of(now.thresholdDb, now.inverseRatio, now.kneeWidthDb, processorType)
+                            .gainDb(level.getLevelDb());
+                frameGain = dspmath::exp(frameGainDb * kNepersPerDb);
+            }
+            frameOutput = frameGain * now.outputGain * x;
+            write(i, frameOutput);
+        }
+        if (computes)
+            level.getLevelDb();
+        *detector = level;
+        gainDb = frameGainDb;
+        gain = frameGain;
+        output = frameOutput;
     }
+
+    // The RMS level below which a compressor or limiter with this law is known to compute 0 dB: under the
+    // threshold and outside the knee, by a margin far wider than the rounding of the dB reading. 0 where no
+    // such level exists (expander, gate, a negative slope, a threshold at the floor).
+    static double quietLevelOf(const GainLaw& gainLaw, int32_t processor) noexcept;
 
     double getOutput() const noexcept { return output; }
     double getGainDb() const noexcept { return gainDb; }
@@ -111,16 +226,13 @@ public:
     double gainDb = 0.0;
     double output = 0.0;
 
+    const GainLaw& getLaw() const noexcept { return law; }
+    // The detector, for loops that run it frame by frame with settings of their own.
+    EnvFollowerRMS& detectorState() noexcept { return *detector; }
+
 private:
-    // Derived from the settings, so that the per-sample gain computer needs no division.
-    double fullSlope = 0.0;  // dB of gain change per dB past the threshold, outside the knee
-    double kneeStart = 0.0;  // threshold - knee/2
-    double kneeTop = 0.0;    // threshold + knee/2; the knee holds levels strictly between the two
-    double kneeZeroDb = 0.0; // the knee edge where the slope is 0
-    double kneeScale = 0.0;  // 1 / (the other edge, capped at 0 dBFS - kneeZeroDb)
-    // RMS level below which a compressor or limiter is known to compute 0 dB: under the threshold and
-    // outside the knee, by a margin far wider than the rounding of the dB reading. 0 where no such level
-    // exists (expander, gate, a negative slope, a threshold at the floor).
+    GainLaw law;
+    // quietLevelOf(law, processorType).
     double quietLevel = 0.0;
 
     void store(int32_t rate, double detectorGainDb, double threshold, double ratioValue, double outputGainDb,

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <span>
 
@@ -18,6 +20,8 @@ constexpr uint64_t kOnOffSwitch = 0x40000001;
 constexpr uint64_t kMeterControl = 0x08000000;
 
 constexpr double kRegistrationSampleRate = 44100.0;
+// The ids of the settings the DSP reads lie below this.
+constexpr uint32_t kMovingIdLimit = 15;
 constexpr uint32_t kDisplayPrecision = 2;
 
 // The gain-reduction meter's ballistics.
@@ -42,16 +46,17 @@ enum class RowKind : uint8_t
     Meter,      // an outbound 0..1 value, read back from a float member after each block
 };
 
-// The DSP object a member's setting is pushed to when it changes.
-enum class Feeds : uint8_t
+// How a change of a row's setting reaches the DSP.
+enum class Motion : uint8_t
 {
-    Nothing,
-    Engine,
-    Filter,
+    None, // the DSP does not read it
+    Step, // applies at its frame: a detector time, which changes no level at once
+    Slew, // moves toward the new value no faster than its rate
+    Fade, // a switch: crossfades from the old routing to the new
 };
 
-// One parameter: what registers it, the member bound to it and the DSP object that member feeds. The rows'
-// order is the registration order, which is the order of the values in the saved state.
+// One parameter: what registers it, the member bound to it and how a change of it moves. The rows' order is
+// the registration order, which is the order of the values in the saved state.
 struct ParameterRow
 {
     uint32_t id;
@@ -66,29 +71,29 @@ struct ParameterRow
     int32_t PluginCore::*intMember;
     float PluginCore::*floatMember;
     uint64_t controlKind; // the control kind attribute; 0 for none
-    Feeds feeds;
+    Motion motion;
 };
 
 constexpr ParameterRow continuous(uint32_t id, const char* name, const char* units, double minValue,
                                   double maxValue, double defaultValue, double PluginCore::*member,
-                                  Feeds feeds) noexcept
+                                  Motion motion) noexcept
 {
     return {id,      name,    RowKind::Continuous, units, minValue, maxValue, defaultValue, nullptr, member,
-            nullptr, nullptr, kContinuousControl,  feeds};
+            nullptr, nullptr, kContinuousControl,  motion};
 }
 
 constexpr ParameterRow list(uint32_t id, const char* name, const char* entries, const char* defaultEntry,
                             int32_t PluginCore::*member, uint64_t controlKind,
-                            Feeds feeds = Feeds::Nothing) noexcept
+                            Motion motion = Motion::None) noexcept
 {
-    return {id,           name,    RowKind::List, entries, 0.0,         0.0,  0.0,
-            defaultEntry, nullptr, member,        nullptr, controlKind, feeds};
+    return {id,           name,    RowKind::List, entries, 0.0,         0.0,   0.0,
+            defaultEntry, nullptr, member,        nullptr, controlKind, motion};
 }
 
 constexpr ParameterRow meter(uint32_t id, const char* name, float PluginCore::*member) noexcept
 {
-    return {id,      name,    RowKind::Meter, "",     0.0,           0.0,           0.0,
-            nullptr, nullptr, nullptr,        member, kMeterControl, Feeds::Nothing};
+    return {id,      name,    RowKind::Meter, "",     0.0,           0.0,         0.0,
+            nullptr, nullptr, nullptr,        member, kMeterControl, Motion::None};
 }
 
 constexpr bool idsAreUnique(std::span<const ParameterRow> rows) noexcept
@@ -107,39 +112,26 @@ constexpr bool keepsToItsOwnIds(std::span<const ParameterRow> rows) noexcept
                                { return row.id < kFirstReservedControlTag || row.id == SCALE_GUI_SIZE; });
 }
 
-constexpr bool everyFedRowHasAMember(std::span<const ParameterRow> rows) noexcept
+constexpr bool everyMovingRowHasAMember(std::span<const ParameterRow> rows) noexcept
 {
     return std::ranges::all_of(rows, [](const ParameterRow& row)
-                               { return row.feeds == Feeds::Nothing || row.doubleMember || row.intMember; });
+                               { return row.motion == Motion::None || row.doubleMember || row.intMember; });
 }
 
-constexpr bool fedIdsFitTheRecord(std::span<const ParameterRow> rows) noexcept
+constexpr bool movingIdsFitTheRecord(std::span<const ParameterRow> rows) noexcept
 {
     return std::ranges::all_of(rows, [](const ParameterRow& row)
-                               { return row.feeds == Feeds::Nothing || row.id < PluginCore::kFedIdLimit; });
+                               { return row.motion == Motion::None || row.id < kMovingIdLimit; });
 }
 
-// For each id below kFedIdLimit, the DSP object its member feeds (Nothing for ids that feed none) and that
-// member; kept apart by field, so that the block sync reads each with one indexed load.
-struct FedById
+// For each id below kMovingIdLimit, how a change of it moves (None for ids the DSP does not read).
+constexpr std::array<Motion, kMovingIdLimit> motionById(std::span<const ParameterRow> rows) noexcept
 {
-    std::array<Feeds, PluginCore::kFedIdLimit> feeds{};
-    std::array<double PluginCore::*, PluginCore::kFedIdLimit> doubleMembers{};
-    std::array<int32_t PluginCore::*, PluginCore::kFedIdLimit> intMembers{};
-};
-
-constexpr FedById fedById(std::span<const ParameterRow> rows) noexcept
-{
-    FedById fed;
+    std::array<Motion, kMovingIdLimit> motions{};
     for (const ParameterRow& row : rows)
-    {
-        if (row.feeds == Feeds::Nothing)
-            continue;
-        fed.feeds[row.id] = row.feeds;
-        fed.doubleMembers[row.id] = row.doubleMember;
-        fed.intMembers[row.id] = row.intMember;
-    }
-    return fed;
+        if (row.motion != Motion::None)
+            motions[row.id] = row.motion;
+    return motions;
 }
 } // namespace
 
@@ -148,33 +140,33 @@ struct PluginCore::ParameterTable
 {
     static constexpr ParameterRow rows[] = {
         continuous(controlID::m_dInputGain_dB, "Det Gain", "dB", -18.0, 18.0, 0.0,
-                   &PluginCore::m_dInputGain_dB, Feeds::Engine),
+                   &PluginCore::m_dInputGain_dB, Motion::Slew),
         continuous(controlID::m_dThreshold, "Threshold", "dB", -60.0, 0.0, 0.0, &PluginCore::m_dThreshold,
-                   Feeds::Engine),
+                   Motion::Slew),
         continuous(controlID::m_dAttack_mSec, "Attack Time", "mSec", 1.0, 300.0, 20.0,
-                   &PluginCore::m_dAttack_mSec, Feeds::Engine),
+                   &PluginCore::m_dAttack_mSec, Motion::Step),
         continuous(controlID::m_dRelease_mSec, "Release Time", "mSec", 20.0, 5000.0, 1000.0,
-                   &PluginCore::m_dRelease_mSec, Feeds::Engine),
-        continuous(controlID::m_dRatio, "Ratio", "", 1.0, 20.0, 1.0, &PluginCore::m_dRatio, Feeds::Engine),
+                   &PluginCore::m_dRelease_mSec, Motion::Step),
+        continuous(controlID::m_dRatio, "Ratio", "", 1.0, 20.0, 1.0, &PluginCore::m_dRatio, Motion::Slew),
         continuous(controlID::m_dOutputGain_dB, "Output Gain", "dB", 0.0, 20.0, 0.0,
-                   &PluginCore::m_dOutputGain_dB, Feeds::Engine),
+                   &PluginCore::m_dOutputGain_dB, Motion::Slew),
         continuous(controlID::m_dKneeWidth, "Knee Width", "dB", 0.0, 20.0, 0.0, &PluginCore::m_dKneeWidth,
-                   Feeds::Engine),
+                   Motion::Slew),
         list(controlID::m_uProcessor, "Processor", "COMP,LIMIT,EXPAND,GATE", "COMP",
-             &PluginCore::m_uProcessor, kListSelector, Feeds::Engine),
+             &PluginCore::m_uProcessor, kListSelector, Motion::Fade),
         list(controlID::m_uTimeConstant, "Time Constant", "Digital,Analog", "Digital",
-             &PluginCore::m_uTimeConstant, kListSelector, Feeds::Engine),
+             &PluginCore::m_uTimeConstant, kListSelector, Motion::Step),
         list(controlID::m_uCompOFFON, "CompOFFON", "SWITCH OFF,SWITCH ON", "SWITCH OFF",
-             &PluginCore::m_uCompOFFON, kOnOffSwitch),
+             &PluginCore::m_uCompOFFON, kOnOffSwitch, Motion::Fade),
         continuous(controlID::m_dCriticalFreq_Hz, "CriticalFreq", "Hz", 20.0, 1000.0, 500.0,
-                   &PluginCore::m_dCriticalFreq_Hz, Feeds::Filter),
-        continuous(controlID::m_dQ, "Q", "", 0.5, 10.0, 0.5, &PluginCore::m_dQ, Feeds::Filter),
+                   &PluginCore::m_dCriticalFreq_Hz, Motion::Slew),
+        continuous(controlID::m_dQ, "Q", "", 0.5, 10.0, 0.5, &PluginCore::m_dQ, Motion::Slew),
         list(controlID::m_uSCFilterOffOn, "SC Filter Off/On", "SWITCH OFF,SWITCH ON", "SWITCH OFF",
-             &PluginCore::m_uSCFilterOffOn, kOnOffSwitch),
+             &PluginCore::m_uSCFilterOffOn, kOnOffSwitch, Motion::Fade),
         list(controlID::m_uSCInternal, "Signal Source", "Internal,SideChain", "Internal",
-             &PluginCore::m_uSCInternal, kListSelector),
+             &PluginCore::m_uSCInternal, kListSelector, Motion::Fade),
         list(controlID::m_uInputChannel, "Input Channel", "Left,Right", "Left", &PluginCore::m_uInputChannel,
-             kListSelector),
+             kListSelector, Motion::Fade),
         list(controlID::m_uVIEW, "VIEW", "Main,Filter,Options,About", "Main", &PluginCore::m_uVIEW,
              kListSelector),
         meter(controlID::m_dMeterComp, "Comp", &PluginCore::m_dMeterComp),
@@ -184,28 +176,13 @@ struct PluginCore::ParameterTable
     static_assert(std::size(rows) == kNumCompressorParameters);
     static_assert(idsAreUnique(rows), "two rows share an id");
     static_assert(keepsToItsOwnIds(rows), "a parameter of the compressor's own takes a reserved tag");
-    static_assert(everyFedRowHasAMember(rows), "a row feeds a DSP object without a member to push");
-    static_assert(fedIdsFitTheRecord(rows), "an id at or above kFedIdLimit feeds a DSP object");
+    static_assert(everyMovingRowHasAMember(rows), "a row moves a setting without a member to hold it");
+    static_assert(movingIdsFitTheRecord(rows), "an id at or above kMovingIdLimit moves a setting");
 
-    static constexpr FedById fed = fedById(rows);
-
-    static double boundValue(const PluginCore& core, uint32_t id) noexcept
-    {
-        return fed.doubleMembers[id] ? core.*fed.doubleMembers[id]
-                                     : static_cast<double>(core.*fed.intMembers[id]);
-    }
-
-    // Pushes a changed setting to its DSP object and records it. Out of line, so that the block sync's common
-    // case, a setting unchanged, makes no call frame.
-    [[gnu::noinline]] static bool push(PluginCore& core, Feeds feeds, double& last, double current)
-    {
-        if (feeds == Feeds::Engine)
-            core.pushEngineParameters();
-        else
-            core.pushFilterParameters();
-        last = current;
-        return true;
-    }
+    static constexpr std::array<Motion, kMovingIdLimit> motions = motionById(rows);
+    static_assert(std::ranges::all_of(std::span(rows, kMovingIdLimit),
+                                      [](const ParameterRow& row) { return &row - rows == row.id; }),
+                  "the rows of the settings the DSP reads stand at their ids");
 };
 
 PluginCore::PluginCore()
@@ -243,8 +220,10 @@ PluginCore::PluginCore()
 
     initPluginParameters();
     initPluginPresets();
-    // The members, the DSP objects and what is recorded as pushed agree from the start.
+    changes.reserve(kMaxBlockPoints + kMovingIdLimit + 1);
+    // The members, the DSP objects and the settings' motions agree from the start.
     pushEverySetting();
+    settleMotions(false);
 }
 
 bool PluginCore::initPluginParameters()
@@ -301,9 +280,9 @@ bool PluginCore::reset(ResetSettings& settings)
     sampleRate = settings.sampleRate;
     bitDepth = settings.bitDepth;
     intSampleRate = static_cast<int32_t>(sampleRate);
-    // The DSP starts from the settings the host has made: left to the block sync alone, the bound members
-    // would hold older values for up to three blocks after activation.
+    // What the host set before activation applies at once: every setting comes to rest at its value.
     pushEverySetting();
+    settleMotions(settings.bypassed);
     return PluginBase::reset(settings);
 }
 
@@ -313,11 +292,34 @@ void PluginCore::pushEverySetting()
         parameter->writeBoundVariable();
     pushFilterParameters();
     pushEngineParameters();
-    // What was just pushed is what the DSP holds: a value changed back before the next sync differs from it
-    // and is pushed again then.
-    for (uint32_t id = 0; id < kFedIdLimit; ++id)
-        if (ParameterTable::fed.feeds[id] != Feeds::Nothing)
-            lastPushed[id] = ParameterTable::boundValue(*this, id);
+}
+
+void PluginCore::settleMotions(bool bypassedNow)
+{
+    const double framesPerMs = sampleRate / 1000.0;
+    for (Slew* slew : {&detectorGainDb, &thresholdDb, &outputGainDb, &kneeWidthDb})
+        slew->setRate(kDbPerMs / framesPerMs);
+    inverseRatio.setRate(kInverseRatioPerMs / framesPerMs);
+    filterOctave.setRate(kOctavesPerMs / framesPerMs);
+    filterQOctave.setRate(kOctavesPerMs / framesPerMs);
+    const auto fadeFrames = static_cast<uint32_t>(std::max(1.0, std::round(kFadeMs * framesPerMs)));
+    for (Fade* fade : {&compressorOn, &filterOn, &sideChainSource, &rightChannel, &bypass, &newProcessor})
+        fade->setLength(fadeFrames);
+
+    detectorGainDb.settle(m_dInputGain_dB);
+    thresholdDb.settle(m_dThreshold);
+    inverseRatio.settle(1.0 / m_dRatio);
+    outputGainDb.settle(m_dOutputGain_dB);
+    kneeWidthDb.settle(m_dKneeWidth);
+    filterOctave.settle(std::log2(m_dCriticalFreq_Hz));
+    filterQOctave.settle(std::log2(m_dQ));
+    compressorOn.settle(m_uCompOFFON == 1);
+    filterOn.settle(m_uSCFilterOffOn == 1);
+    sideChainSource.settle(m_uSCInternal == 1);
+    rightChannel.settle(m_uInputChannel == 1);
+    bypass.settle(bypassedNow);
+    newProcessor.settle(true);
+    oldProcessor = m_uProcessor;
 }
 
 bool PluginCore::initialize(InitializeInfo&)
@@ -325,17 +327,16 @@ bool PluginCore::initialize(InitializeInfo&)
     return true;
 }
 
-bool PluginCore::updateParameter(uint32_t id, double actual, UpdateInfo& info)
+bool PluginCore::updateParameter(uint32_t id, double actual, UpdateInfo&)
 {
+    // The next block finds the new value and moves the setting toward it from its first frame.
     setParameterValue(id, actual);
-    postUpdateParameter(id, actual, info);
     return true;
 }
 
 bool PluginCore::updateParameterNormalized(uint32_t id, double normalized, UpdateInfo& info)
 {
-    const double actual = setParameterValueNormalized(id, normalized, info.applyTaper);
-    postUpdateParameter(id, actual, info);
+    setParameterValueNormalized(id, normalized, info.applyTaper);
     return true;
 }
 
@@ -350,28 +351,172 @@ void PluginCore::pushFilterParameters()
     scFilter->setCoefficients(m_dCriticalFreq_Hz, intSampleRate, m_dQ);
 }
 
-bool PluginCore::postUpdateParameter(uint32_t id, double, UpdateInfo&)
+bool PluginCore::postUpdateParameter(uint32_t, double, UpdateInfo&)
 {
-    // The bound members are the source; a setting is pushed only when it differs from the one last pushed.
-    if (id >= kFedIdLimit || ParameterTable::fed.feeds[id] == Feeds::Nothing)
-        return false;
-    const double current = ParameterTable::boundValue(*this, id);
-    double& last = lastPushed[id];
-    if (last == current)
-        return true;
-    return ParameterTable::push(*this, ParameterTable::fed.feeds[id], last, current);
+    // Changes reach the DSP through the block's changes, at their frames.
+    return false;
 }
 
 bool PluginCore::preProcessBlock(BlockInfo& block)
 {
-    // Asked once per block: most blocks carry no MIDI, and then no frame needs to ask the queue.
-    midiEventsPending = block.midiQueue && block.midiQueue->eventCount() > 0;
-    if (++blockCounter >= syncInterval)
-    {
-        blockCounter = 0;
-        syncBoundVariables();
-    }
+    collectChanges(block);
     return true;
+}
+
+void PluginCore::collectChanges(const BlockInfo& block)
+{
+    changes.clear();
+    nextChange = 0;
+    std::array<bool, kMovingIdLimit> automated{};
+    bool bypassAutomated = false;
+    const uint32_t lastFrame = block.numFrames > 0 ? block.numFrames - 1 : 0;
+    const uint32_t count = std::min(block.numPoints, kMaxBlockPoints);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const ParameterPoint& point = block.points[i];
+        const bool startsGroup = i == 0 || block.points[i - 1].controlID != point.controlID;
+        const uint32_t offset = std::min(point.sampleOffset, lastFrame);
+        if (point.controlID == HOST_BYPASS)
+        {
+            bypassAutomated = true;
+            addChange(offset, HOST_BYPASS, point.value, 1);
+            continue;
+        }
+        if (point.controlID >= kMovingIdLimit || ParameterTable::motions[point.controlID] == Motion::None)
+            continue;
+        automated[point.controlID] = true;
+        if (ParameterTable::motions[point.controlID] != Motion::Slew)
+        {
+            addChange(offset, point.controlID, point.value, 1);
+            continue;
+        }
+        // A slewing setting's curve runs in a straight line from the previous point, the first from the
+        // frame before the block.
+        const uint32_t previous = startsGroup ? 0 : std::min(block.points[i - 1].sampleOffset, lastFrame) + 1;
+        const uint32_t from = std::min(previous, offset);
+        addChange(from, point.controlID, point.value, offset - from + 1);
+    }
+    // Changes made between blocks, by the controller, the editor, a state or a program, start at the block.
+    for (uint32_t id = 0; id < kMovingIdLimit; ++id)
+    {
+        if (automated[id] || ParameterTable::motions[id] == Motion::None)
+            continue;
+        const double now = findParameter(id)->getControlValue();
+        const ParameterRow& row = ParameterTable::rows[id];
+        const bool changed = row.doubleMember ? now != this->*row.doubleMember
+                                              : static_cast<int32_t>(now) != this->*row.intMember;
+        if (changed)
+            addChange(0, id, now, 1);
+    }
+    if (!bypassAutomated && block.bypassed != bypass.on())
+        addChange(0, HOST_BYPASS, block.bypassed ? 1.0 : 0.0, 1);
+    std::sort(changes.begin(), changes.end(),
+              [](const Change& a, const Change& b)
+              { return a.position != b.position ? a.position < b.position : a.order < b.order; });
+}
+
+void PluginCore::addChange(uint32_t position, uint32_t id, double value, uint32_t samples)
+{
+    if (changes.size() == changes.capacity())
+        return;
+    changes.push_back(
+        {position, static_cast<uint32_t>(changes.size()), id, static_cast<float>(value), samples});
+}
+
+void PluginCore::applyChange(const Change& change)
+{
+    // The members take what the parameters would hold (a float), so that a setting at rest is exactly the
+    // one a static render has.
+    const double value = change.value;
+    const auto entry = static_cast<int32_t>(change.value);
+    switch (change.id)
+    {
+    case controlID::m_dInputGain_dB:
+        m_dInputGain_dB = value;
+        detectorGainDb.curveTo(value, change.samples);
+        break;
+    case controlID::m_dThreshold:
+        m_dThreshold = value;
+        thresholdDb.curveTo(value, change.samples);
+        break;
+    case controlID::m_dRatio:
+        m_dRatio = value;
+        inverseRatio.curveTo(1.0 / value, change.samples);
+        break;
+    case controlID::m_dOutputGain_dB:
+        m_dOutputGain_dB = value;
+        outputGainDb.curveTo(value, change.samples);
+        break;
+    case controlID::m_dKneeWidth:
+        m_dKneeWidth = value;
+        kneeWidthDb.curveTo(value, change.samples);
+        break;
+    case controlID::m_dCriticalFreq_Hz:
+        m_dCriticalFreq_Hz = value;
+        filterOctave.curveTo(std::log2(value), change.samples);
+        break;
+    case controlID::m_dQ:
+        m_dQ = value;
+        filterQOctave.curveTo(std::log2(value), change.samples);
+        break;
+    case controlID::m_dAttack_mSec:
+        m_dAttack_mSec = value;
+        pushEngineParameters();
+        break;
+    case controlID::m_dRelease_mSec:
+        m_dRelease_mSec = value;
+        pushEngineParameters();
+        break;
+    case controlID::m_uTimeConstant:
+        m_uTimeConstant = entry;
+        pushEngineParameters();
+        break;
+    case controlID::m_uProcessor:
+        changeProcessor(entry);
+        break;
+    case controlID::m_uCompOFFON:
+        m_uCompOFFON = entry;
+        compressorOn.set(entry == 1);
+        break;
+    case controlID::m_uSCFilterOffOn:
+        m_uSCFilterOffOn = entry;
+        filterOn.set(entry == 1);
+        break;
+    case controlID::m_uSCInternal:
+        m_uSCInternal = entry;
+        sideChainSource.set(entry == 1);
+        break;
+    case controlID::m_uInputChannel:
+        m_uInputChannel = entry;
+        rightChannel.set(entry == 1);
+        break;
+    case HOST_BYPASS:
+        bypass.set(change.value > 0.5f);
+        break;
+    default:
+        break;
+    }
+}
+
+void PluginCore::changeProcessor(int32_t processor)
+{
+    if (processor == m_uProcessor)
+        return;
+    if (!newProcessor.atRest() && processor == oldProcessor)
+    {
+        // Back to the processor fading out: the fade turns round where it is.
+        oldProcessor = m_uProcessor;
+        newProcessor.turnRound();
+        m_uProcessor = processor;
+        pushEngineParameters();
+        return;
+    }
+    // From the processor that weighs most now (the new one unless a fade has barely begun).
+    if (newProcessor.atRest() || newProcessor.value() >= 0.5)
+        oldProcessor = m_uProcessor;
+    m_uProcessor = processor;
+    newProcessor.restart();
+    pushEngineParameters();
 }
 
 bool PluginCore::postProcessBlock(BlockInfo&)
@@ -379,7 +524,6 @@ bool PluginCore::postProcessBlock(BlockInfo&)
     readMeterVariables();
     return true;
 }
-
 bool PluginCore::onGuiParameterChange(uint32_t, double)
 {
     return false;
@@ -411,80 +555,240 @@ bool PluginCore::processesPairing(ChannelPairing pairing) noexcept
     return pairing.inputFormat == kChannelFormatStereo && pairing.outputFormat == kChannelFormatStereo;
 }
 
-uint32_t PluginCore::audioChannel(ChannelPairing pairing) const noexcept
-{
-    return pairing.inputFormat == kChannelFormatStereo && m_uInputChannel != 0 ? 1 : 0;
-}
-
-int32_t PluginCore::sideChainChannel(ChannelPairing pairing, uint32_t numAuxInputs) const noexcept
-{
-    if (numAuxInputs == 0 || m_uSCInternal != 1)
-        return -1;
-    const bool right =
-        pairing.inputFormat == kChannelFormatStereo && m_uInputChannel == 1 && numAuxInputs == 2;
-    return right ? 1 : 0;
-}
-
 bool PluginCore::processFrame(FrameInfo& frame)
 {
-    if (midiEventsPending)
-        frame.midiQueue->dispatchEventsAt(frame.frameIndex);
-    smoothParameters();
-
     if (!processesPairing(frame.channelPairing))
         return false;
-    const double x = frame.inputFrame[audioChannel(frame.channelPairing)];
-
-    double y = x;
-    if (m_uCompOFFON == 1)
+    // One frame of the block, through the same stretches as a whole block.
+    const bool stereoIn = frame.channelPairing.inputFormat == kChannelFormatStereo;
+    Channels channels;
+    channels.left = frame.inputFrame;
+    channels.right = stereoIn ? frame.inputFrame + 1 : frame.inputFrame;
+    if (frame.numAuxInputChannels > 0)
     {
-        const int32_t sideChain = sideChainChannel(frame.channelPairing, frame.numAuxInputChannels);
-        double s = sideChain < 0 ? x : frame.auxInputFrame[sideChain];
-        if (m_uSCFilterOffOn == 1)
-        {
-            scFilter->processSample(s);
-            s = scFilter->getBandPass();
-        }
-        y = engine->processSample(x, s);
-        m_dMeterComp = meterValueForGainDb(engine->getGainDb());
+        channels.auxLeft = frame.auxInputFrame;
+        channels.auxRight =
+            stereoIn && frame.numAuxInputChannels == 2 ? frame.auxInputFrame + 1 : channels.auxLeft;
     }
-
-    frame.outputFrame[0] = static_cast<float>(y);
+    channels.dry[0] = frame.inputFrame;
+    channels.dry[1] = stereoIn ? frame.inputFrame + 1 : frame.inputFrame;
+    channels.output[0] = frame.outputFrame;
     if (frame.channelPairing.outputFormat == kChannelFormatStereo)
-        frame.outputFrame[1] = frame.outputFrame[0];
+        channels.output[1] = frame.outputFrame + 1;
+    processRange(channels, frame.frameIndex, 1);
     return true;
 }
 
 bool PluginCore::processFrames(BlockInfo& block)
 {
-    // MIDI due between frames, and layouts that leave outputs silent or zero-filled, go frame by frame.
+    // Layouts that leave outputs silent or zero-filled go frame by frame.
     const ChannelPairing pairing = block.channelPairing;
-    const uint32_t channel = audioChannel(pairing);
     const bool twoOutputs = block.numOutputChannels == 2 && pairing.outputFormat == kChannelFormatStereo;
-    if (frameByFrame || midiEventsPending || !processesPairing(pairing) ||
-        channel >= block.numInputChannels || (block.numOutputChannels != 1 && !twoOutputs) ||
-        block.numAuxOutputChannels != 0)
+    if (frameByFrame || !processesPairing(pairing) ||
+        block.numInputChannels < channelCountOfFormat(pairing.inputFormat) ||
+        (block.numOutputChannels != 1 && !twoOutputs) || block.numAuxOutputChannels != 0)
         return false;
 
-    CompressorRun run;
-    run.audio = block.inputs[channel];
-    run.output = block.outputs[0];
-    run.secondOutput = twoOutputs ? block.outputs[1] : nullptr;
-    run.frames = block.numFrames;
+    const bool stereoIn = pairing.inputFormat == kChannelFormatStereo;
+    Channels channels;
+    channels.left = block.inputs[0];
+    channels.right = stereoIn ? block.inputs[1] : block.inputs[0];
+    if (block.numAuxInputChannels > 0)
+    {
+        channels.auxLeft = block.auxInputs[0];
+        channels.auxRight =
+            stereoIn && block.numAuxInputChannels == 2 ? block.auxInputs[1] : channels.auxLeft;
+    }
+    // Bypassed, each output passes its input; a mono input feeds both.
+    channels.dry[0] = block.inputs[0];
+    channels.dry[1] = block.inputs[std::min(1u, block.numInputChannels - 1)];
+    channels.output[0] = block.outputs[0];
+    channels.output[1] = twoOutputs ? block.outputs[1] : nullptr;
+    processRange(channels, 0, block.numFrames);
+    return true;
+}
+
+void PluginCore::processRange(const Channels& channels, uint32_t begin, uint32_t frames)
+{
+    uint32_t done = 0;
+    while (done < frames)
+    {
+        const uint32_t position = begin + done;
+        while (nextChange < changes.size() && changes[nextChange].position <= position)
+            applyChange(changes[nextChange++]);
+        const uint32_t length = steadyFrames(position, frames - done);
+        Channels stretch = channels;
+        for (const float** buffer : {&stretch.left, &stretch.right, &stretch.auxLeft, &stretch.auxRight,
+                                     &stretch.dry[0], &stretch.dry[1]})
+            if (*buffer)
+                *buffer += done;
+        for (float*& buffer : stretch.output)
+            if (buffer)
+                buffer += done;
+        processStretch(stretch, length);
+        advanceMotions(length);
+        done += length;
+    }
+}
+
+uint32_t PluginCore::steadyFrames(uint32_t position, uint32_t limit) const noexcept
+{
+    uint32_t length = limit;
+    if (nextChange < changes.size())
+        length = std::min(length, changes[nextChange].position - position);
+    for (const Slew* slew : {&detectorGainDb, &thresholdDb, &inverseRatio, &outputGainDb, &kneeWidthDb,
+                             &filterOctave, &filterQOctave})
+        length = std::min(length, slew->stretch());
+    for (const Fade* fade :
+         {&compressorOn, &filterOn, &sideChainSource, &rightChannel, &bypass, &newProcessor})
+        length = std::min(length, fade->stretch());
+    return std::max(length, 1u);
+}
+
+bool PluginCore::anySlewMoving() const noexcept
+{
+    return !(detectorGainDb.atRest() && thresholdDb.atRest() && inverseRatio.atRest() &&
+             outputGainDb.atRest() && kneeWidthDb.atRest());
+}
+
+bool PluginCore::anyFadeMoving() const noexcept
+{
+    return !(compressorOn.atRest() && filterOn.atRest() && sideChainSource.atRest() &&
+             rightChannel.atRest() && bypass.atRest() && newProcessor.atRest() && filterOctave.atRest() &&
+             filterQOctave.atRest());
+}
+
+void PluginCore::advanceMotions(uint32_t frames)
+{
+    const bool engineMoved = anySlewMoving();
+    const bool filterMoved = !filterOctave.atRest() || !filterQOctave.atRest();
+    for (Slew* slew : {&detectorGainDb, &thresholdDb, &inverseRatio, &outputGainDb, &kneeWidthDb,
+                       &filterOctave, &filterQOctave})
+        slew->advance(frames);
+    for (Fade* fade : {&compressorOn, &filterOn, &sideChainSource, &rightChannel, &bypass, &newProcessor})
+        fade->advance(frames);
+    // At rest, the DSP objects hold the members' values exactly, as a static setting has them.
+    if (engineMoved && !anySlewMoving())
+        pushEngineParameters();
+    if (filterMoved && filterOctave.atRest() && filterQOctave.atRest())
+        pushFilterParameters();
+}
+
+void PluginCore::processStretch(const Channels& channels, uint32_t frames)
+{
+    if (anyFadeMoving())
+    {
+        runTransitionStretch(channels, frames);
+        return;
+    }
+    const bool right = m_uInputChannel == 1;
+    const float* audio = right ? channels.right : channels.left;
+    const float* key =
+        m_uSCInternal == 1 && channels.auxLeft ? (right ? channels.auxRight : channels.auxLeft) : nullptr;
+    if (bypass.value() == 0.0)
+    {
+        runSteadyOrGliding(audio, key, channels.output[0], channels.output[1], frames);
+        return;
+    }
+    // Bypassed: the detector keeps following the signal, and the outputs pass the input.
+    if (m_uCompOFFON == 1)
+    {
+        for (uint32_t done = 0; done < frames; done += static_cast<uint32_t>(discarded.size()))
+        {
+            const uint32_t length = std::min(frames - done, static_cast<uint32_t>(discarded.size()));
+            runSteadyOrGliding(audio + done, key ? key + done : nullptr, discarded.data(), nullptr, length);
+        }
+    }
+    for (uint32_t c = 0; c < 2; ++c)
+        if (channels.output[c] && channels.output[c] != channels.dry[c])
+            std::memmove(channels.output[c], channels.dry[c], frames * sizeof(float));
+}
+
+void PluginCore::runSteadyOrGliding(const float* audio, const float* sideChain, float* output,
+                                    float* secondOutput, uint32_t frames)
+{
     if (m_uCompOFFON != 1)
     {
-        for (uint32_t i = 0; i < run.frames; ++i)
-            run.output[i] = run.audio[i];
-        if (run.secondOutput)
-            for (uint32_t i = 0; i < run.frames; ++i)
-                run.secondOutput[i] = run.audio[i];
-        return true;
+        for (float* out : {output, secondOutput})
+            if (out && out != audio)
+                std::memmove(out, audio, frames * sizeof(float));
+        return;
     }
-
-    const int32_t sideChain = sideChainChannel(pairing, block.numAuxInputChannels);
-    run.sideChain = sideChain < 0 ? nullptr : block.auxInputs[sideChain];
+    CompressorRun run;
+    run.audio = audio;
+    run.sideChain = sideChain;
+    run.output = output;
+    run.secondOutput = secondOutput;
+    run.frames = frames;
+    GlidingSettings moving;
+    if (anySlewMoving())
+    {
+        moving = glidingSettings(frames);
+        run.gliding = &moving;
+    }
     compressorLoop(run, m_uSCFilterOffOn == 1 ? scFilter.get() : nullptr, *engine);
-    if (run.frames > 0)
+    m_dMeterComp = meterValueForGainDb(engine->getGainDb());
+}
+
+GlidingSettings PluginCore::glidingSettings(uint32_t frames) const noexcept
+{
+    constexpr double k = DynamicsEngine::kNepersPerDb;
+    GlidingSettings moving;
+    moving.detectorGain = std::exp(detectorGainDb.value() * k);
+    moving.detectorGainFactor = std::exp(detectorGainDb.step() * k);
+    moving.thresholdDb = thresholdDb.value();
+    moving.thresholdStep = thresholdDb.step();
+    moving.inverseRatio = inverseRatio.value();
+    moving.inverseRatioStep = inverseRatio.step();
+    moving.kneeWidthDb = kneeWidthDb.value();
+    moving.kneeWidthStep = kneeWidthDb.step();
+    moving.outputGain = std::exp(outputGainDb.value() * k);
+    moving.outputGainFactor = std::exp(outputGainDb.step() * k);
+    // The quiet level moves with the threshold and the knee in a way whose lowest point over the run lies at
+    // one of its ends: a level below both is quiet at every frame.
+    const double n = frames;
+    const GainLaw first =
+        GainLaw::of(moving.thresholdDb + moving.thresholdStep, moving.inverseRatio + moving.inverseRatioStep,
+                    moving.kneeWidthDb + moving.kneeWidthStep, m_uProcessor);
+    const GainLaw last = GainLaw::of(moving.thresholdDb + n * moving.thresholdStep,
+                                     moving.inverseRatio + n * moving.inverseRatioStep,
+                                     moving.kneeWidthDb + n * moving.kneeWidthStep, m_uProcessor);
+    moving.quietLevel = std::min(DynamicsEngine::quietLevelOf(first, m_uProcessor),
+                                 DynamicsEngine::quietLevelOf(last, m_uProcessor));
+    return moving;
+}
+
+void PluginCore::runTransitionStretch(const Channels& channels, uint32_t frames)
+{
+    const auto ramp = [](const auto& motion) { return Ramp{motion.value(), motion.step()}; };
+    TransitionRun run;
+    run.left = channels.left;
+    run.right = channels.right;
+    run.auxLeft = channels.auxLeft;
+    run.auxRight = channels.auxRight;
+    run.dry[0] = channels.dry[0];
+    run.dry[1] = channels.dry[1];
+    run.output[0] = channels.output[0];
+    run.output[1] = channels.output[1];
+    run.frames = frames;
+    run.sampleRateHz = sampleRate;
+    run.rightChannel = ramp(rightChannel);
+    run.sideChain = ramp(sideChainSource);
+    run.filterOn = ramp(filterOn);
+    run.compressorOn = ramp(compressorOn);
+    run.newProcessor = ramp(newProcessor);
+    run.bypass = ramp(bypass);
+    run.oldProcessor = oldProcessor;
+    run.processor = m_uProcessor;
+    run.detectorGainDb = ramp(detectorGainDb);
+    run.thresholdDb = ramp(thresholdDb);
+    run.inverseRatio = ramp(inverseRatio);
+    run.kneeWidthDb = ramp(kneeWidthDb);
+    run.outputGainDb = ramp(outputGainDb);
+    run.filterOctave = ramp(filterOctave);
+    run.filterQOctave = ramp(filterQOctave);
+    run.filterMoves = !filterOctave.atRest() || !filterQOctave.atRest();
+    runTransition(run, *scFilter, *engine);
+    if (run.compressorOn.value > 0.0 || run.compressorOn.step > 0.0)
         m_dMeterComp = meterValueForGainDb(engine->getGainDb());
-    return true;
 }

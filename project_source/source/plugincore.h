@@ -1,17 +1,21 @@
-// The compressor kernel: its descriptor and parameter table, and per-frame processing of one channel
-// (the one chosen by "Input Channel", written to every output) through the side-chain filter and the
-// dynamics engine, with the gain-reduction meter value.
+// The compressor kernel: its descriptor and parameter table, and the processing of one channel (the one
+// chosen by "Input Channel", written to every output) through the side-chain filter and the dynamics engine,
+// with the gain-reduction meter value. Every change lands at its frame and moves there without a step: the
+// gain law's settings and the gains slew, switches and Bypass crossfade.
 #pragma once
 
 #include "compressorloop.h"
 #include "controlids.h"
 #include "dynamicsengine.h"
+#include "glide.h"
 #include "pluginbase.h"
 #include "sidechainfilter.h"
+#include "transitionloop.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class PluginCore final : public PluginBase
 {
@@ -30,8 +34,8 @@ public:
     bool handleMessage(KernelMessage& message) override;
     bool handleMidiEvent(MidiEventInfo& event) override;
 
-    // Test hooks for the ways through a block that needs nothing between frames: the loop built for another
-    // instruction set (false, and no change, when this CPU lacks it), or processFrame frame by frame.
+    // Test hooks for the ways through a block: the loop built for another instruction set (false, and no
+    // change, when this CPU lacks it), or processFrame frame by frame.
     bool useInstructionSet(InstructionSet set) noexcept;
     void runFrameByFrame(bool on) noexcept { frameByFrame = on; }
 
@@ -44,9 +48,17 @@ public:
         return static_cast<float>(0.84 + 0.05 * gainDb);
     }
 
-    // Only a parameter whose id lies below this may feed a DSP object (the engine or the side-chain filter):
-    // what was last pushed is kept by id.
-    static constexpr uint32_t kFedIdLimit = 12;
+    // How fast changes move. The gain law's settings and the gains slew at 2 dB per millisecond: a knob
+    // turned by 6 dB lands in 3 ms, and even a jump across a whole range moves the gain by under 0.05 dB
+    // from one frame to the next at 44.1 kHz, well below a step the ear hears as a click. The ratio slews
+    // through 1/ratio (the gain law's slope) at 0.1 per millisecond, the filter by an octave of centre or Q
+    // per millisecond; a switch or Bypass crossfades over 10 ms.
+    static constexpr double kDbPerMs = 2.0;
+    static constexpr double kInverseRatioPerMs = 0.1;
+    static constexpr double kOctavesPerMs = 1.0;
+    static constexpr double kFadeMs = 10.0;
+    // The most automation points one block carries; more are left to the host to thin out.
+    static constexpr uint32_t kMaxBlockPoints = 4096;
 
 protected:
     bool processFrames(BlockInfo& block) override;
@@ -54,33 +66,86 @@ protected:
 private:
     // The pairings processed; any other leaves the outputs silent.
     static bool processesPairing(ChannelPairing pairing) noexcept;
-    // The input channel processed, and the side-chain channel the detector hears (-1: the input itself).
-    uint32_t audioChannel(ChannelPairing pairing) const noexcept;
-    int32_t sideChainChannel(ChannelPairing pairing, uint32_t numAuxInputs) const noexcept;
 
-    // The parameters' rows: registration, the member bound to each and the DSP object that member feeds.
+    // The parameters' rows: registration, the member bound to each and how a change of it moves.
     struct ParameterTable;
+
+    // A change due at a frame of the block: a value for a setting, reached over `samples` frames where the
+    // setting slews (1: a jump).
+    struct Change
+    {
+        uint32_t position;
+        uint32_t order; // keeps changes at one frame in the order they were made
+        uint32_t id;
+        float value;
+        uint32_t samples;
+    };
+
+    // The buffers of a stretch of frames, with the routing the loops need.
+    struct Channels
+    {
+        const float* left = nullptr;
+        const float* right = nullptr; // the input's right channel; left for a mono input
+        const float* auxLeft = nullptr;
+        const float* auxRight = nullptr; // pairs with a stereo input's right channel
+        const float* dry[2] = {};        // what each output passes when bypassed
+        float* output[2] = {};           // [1] null for a single output
+    };
 
     bool initPluginParameters();
     void initPluginPresets();
     void pushEngineParameters();
     void pushFilterParameters();
-    // Writes every bound member and pushes them all: the members, the DSP objects and lastPushed agree.
+    // Writes every bound member and pushes them all, and every setting comes to rest at its value.
     void pushEverySetting();
+    void settleMotions(bool bypassedNow);
+
+    // This block's changes from its points and from what changed between blocks, in order of their frames.
+    void collectChanges(const BlockInfo& block);
+    void addChange(uint32_t position, uint32_t id, double value, uint32_t samples);
+    void applyChange(const Change& change);
+    void changeProcessor(int32_t processor);
+    // Processes frames [begin, begin + frames) of the block, whose buffers `channels` start at `begin`.
+    void processRange(const Channels& channels, uint32_t begin, uint32_t frames);
+    // How many frames from `position` nothing changes but by constant steps.
+    uint32_t steadyFrames(uint32_t position, uint32_t limit) const noexcept;
+    void processStretch(const Channels& channels, uint32_t frames);
+    void runSteadyOrGliding(const float* audio, const float* sideChain, float* output, float* secondOutput,
+                            uint32_t frames);
+    void runTransitionStretch(const Channels& channels, uint32_t frames);
+    void advanceMotions(uint32_t frames);
+    bool anySlewMoving() const noexcept;
+    bool anyFadeMoving() const noexcept;
+    GlidingSettings glidingSettings(uint32_t frames) const noexcept;
 
     int32_t intSampleRate = 44100;
     std::unique_ptr<SideChainFilter> scFilter;
     std::unique_ptr<DynamicsEngine> engine;
-    int32_t syncInterval = 4;
-    int32_t blockCounter = 0;
-    bool midiEventsPending = false;
     CompressorLoop compressorLoop = compressorLoopFor(bestInstructionSet());
     bool frameByFrame = false;
 
-    // By id: the value last pushed to a DSP object, for the ids whose members feed one.
-    std::array<double, kFedIdLimit> lastPushed{};
+    // How each setting moves toward its member's value.
+    Slew detectorGainDb;
+    Slew thresholdDb;
+    Slew inverseRatio;
+    Slew outputGainDb;
+    Slew kneeWidthDb;
+    Slew filterOctave;
+    Slew filterQOctave;
+    Fade compressorOn;
+    Fade filterOn;
+    Fade sideChainSource;
+    Fade rightChannel;
+    Fade bypass;
+    Fade newProcessor; // toward m_uProcessor from oldProcessor
+    int32_t oldProcessor = 0;
 
-    // Members bound to the parameters; written by the block sync on the audio thread.
+    std::vector<Change> changes; // reserved at construction; never grows on the audio thread
+    uint32_t nextChange = 0;
+    // Processed frames while Bypass passes the input: the detector keeps following the signal.
+    std::array<float, 1024> discarded{};
+
+    // Members bound to the parameters: the values each setting moves toward, written as changes apply.
     double m_dInputGain_dB = 0.0;
     double m_dThreshold = 0.0;
     double m_dAttack_mSec = 0.0;

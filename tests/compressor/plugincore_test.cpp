@@ -491,6 +491,7 @@ TEST(CoreBlockPaths, EveryWayGivesTheFrameByFrameOutputAndState)
     {
         PluginCore frameByFrame;
         frameByFrame.runFrameByFrame(true);
+        ASSERT_TRUE(frameByFrame.useInstructionSet(InstructionSet::Baseline));
         PluginCore baseline;
         ASSERT_TRUE(baseline.useInstructionSet(InstructionSet::Baseline));
         PluginCore fused;

@@ -292,7 +292,7 @@ TEST_F(Processing, MeterArrivesAsOutgoingChangeWithinTheUnitRange)
     EXPECT_EQ(*meter, 0.0);
 }
 
-TEST_F(Processing, BypassAutomationCopiesInputAndReportsAZeroMeter)
+TEST_F(Processing, BypassAutomationFadesToTheInputThenCopiesItAndReportsAZeroMeter)
 {
     compressorOn(-40.0);
     settle(0.5);
@@ -300,10 +300,21 @@ TEST_F(Processing, BypassAutomationCopiesInputAndReportsAZeroMeter)
     harness->inputChanges().addChange(kOutputGain, 0, 1.0); // applied in the same block
     fillInputs(0.5);
     harness->process(plugin->processor(), kMaxBlock);
+    // The crossfade takes 10 ms; from then on the outputs are the inputs.
+    const auto fadeFrames = std::size_t(0.01 * kRateHz);
     for (int32 channel = 0; channel < 2; ++channel)
-        EXPECT_TRUE(std::ranges::equal(harness->input(0, channel), harness->output(0, channel)));
+    {
+        EXPECT_FALSE(std::ranges::equal(harness->input(0, channel).first(fadeFrames),
+                                        harness->output(0, channel).first(fadeFrames)));
+        EXPECT_TRUE(std::ranges::equal(harness->input(0, channel).subspan(fadeFrames),
+                                       harness->output(0, channel).subspan(fadeFrames)));
+    }
     EXPECT_EQ(harness->outputChanges().lastValue(kMeter), 0.0);
     EXPECT_FLOAT_EQ(stateValue(plugin->getState(), stateIndexOf(kOutputGain)), 20.0);
+    fillInputs(0.5);
+    harness->process(plugin->processor(), kMaxBlock);
+    for (int32 channel = 0; channel < 2; ++channel)
+        EXPECT_TRUE(std::ranges::equal(harness->input(0, channel), harness->output(0, channel)));
 
     harness->inputChanges().addChange(kBypass, 0, 0.0);
     fillInputs(0.5);

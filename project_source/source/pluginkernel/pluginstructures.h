@@ -81,6 +81,7 @@ struct ResetSettings
 {
     double sampleRate = 44100.0;
     uint32_t bitDepth = 16; // stored, not otherwise used
+    bool bypassed = false;  // the host's Bypass at activation
 };
 
 struct InitializeInfo
@@ -131,6 +132,16 @@ public:
     virtual ~IParameterUpdateQueue() = default;
 };
 
+// A point of a parameter's automation curve within a block: the curve reaches `value` (plain) at the frame
+// `sampleOffset`, in a straight line from the parameter's previous point (for a list, the entry changes
+// there).
+struct ParameterPoint
+{
+    uint32_t controlID = 0;
+    uint32_t sampleOffset = 0;
+    double value = 0.0;
+};
+
 struct BlockInfo
 {
     float** inputs = nullptr;
@@ -146,6 +157,13 @@ struct BlockInfo
     ChannelPairing auxChannelPairing;
     HostTimeInfo* hostTime = nullptr;
     IMidiEventQueue* midiQueue = nullptr;
+    // The block's automation, each parameter's points together and in the order of their offsets; the
+    // parameters' values already hold their last points. Changes made between blocks have no points.
+    const ParameterPoint* points = nullptr;
+    uint32_t numPoints = 0;
+    // The host's Bypass once the block's points have applied; points with the id HOST_BYPASS say where it
+    // changes within the block.
+    bool bypassed = false;
 };
 
 struct FrameInfo

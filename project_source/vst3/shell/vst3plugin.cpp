@@ -104,6 +104,7 @@ bool VST3Plugin::createKernel()
     sampleAccurateGranularity = 1;
     try
     {
+        blockPoints.reserve(PluginCore::kMaxBlockPoints);
         kernel = std::make_unique<PluginCore>();
         guiConnector = std::make_unique<GUIPluginConnector>(kernel.get(), this);
         hostConnector = std::make_unique<PluginHostConnector>(this);
@@ -266,6 +267,7 @@ void VST3Plugin::resetKernel() noexcept
     ResetSettings settings;
     settings.sampleRate = processSetup.sampleRate;
     settings.bitDepth = static_cast<uint32_t>(processSetup.symbolicSampleSize);
+    settings.bypassed = isBypassed();
     kernel->reset(settings);
 }
 
@@ -361,63 +363,67 @@ void VST3Plugin::applyParameterChanges(IParameterChanges* changes, int32 numSamp
         for (uint32_t index = 0; index < updateQueues.size(); ++index)
             if (PluginParameter* parameter = kernel->getParameterByIndex(index))
                 parameter->updateQueue = nullptr;
+    blockPoints.clear();
     if (!changes)
         return;
+    const int32 lastOffset = std::max(numSamples - 1, 0);
     const int32 count = changes->getParameterCount();
     for (int32 index = 0; index < count; ++index)
     {
         IParamValueQueue* queue = changes->getParameterData(index);
         if (!queue)
             continue;
-        const int32 points = queue->getPointCount();
-        if (points <= 0)
-            continue;
-        int32 offset = 0;
-        ParamValue value = 0.0;
-        if (queue->getPoint(points - 1, offset, value) != kResultOk)
-            continue;
-        value = clampUnitInterval(value);
-
         const ParamID id = queue->getParameterId();
-        if (PluginParameter* parameter = kernel->findParameter(id))
+        PluginParameter* parameter = kernel->findParameter(id);
+        if (!parameter && id != kBypassParamId)
+            continue;
+        // The kernel gets the points in order of their offsets; one that goes back in time is dropped, and
+        // when the block's room runs out the queue's last point takes the place of the one before.
+        const int32 points = queue->getPointCount();
+        const std::size_t first = blockPoints.size();
+        int32 previousOffset = -1;
+        double actual = 0.0;
+        bool any = false;
+        for (int32 point = 0; point < points; ++point)
         {
-            if (!sampleAccurateAutomation)
-            {
-                // One value per block, the block's last; the kernel's smoothing makes the transition.
-                parameter->setControlValue(hostValueToActual(*parameter, value), false);
+            int32 offset = 0;
+            ParamValue value = 0.0;
+            if (queue->getPoint(point, offset, value) != kResultOk)
                 continue;
+            offset = std::clamp(offset, 0, lastOffset);
+            if (offset < previousOffset)
+                continue;
+            value = clampUnitInterval(value);
+            actual = parameter ? hostValueToActual(*parameter, value) : (value > 0.5 ? 1.0 : 0.0);
+            const ParameterPoint entry{static_cast<uint32_t>(id), static_cast<uint32_t>(offset), actual};
+            if (offset == previousOffset || blockPoints.size() == blockPoints.capacity())
+            {
+                if (blockPoints.size() > first)
+                    blockPoints.back() = entry;
             }
-            for (const auto& updateQueue : updateQueues)
-                if (updateQueue && updateQueue->parameterId() == id)
-                {
-                    updateQueue->startBlock(queue, numSamples);
-                    parameter->updateQueue = updateQueue.get();
-                    break;
-                }
+            else
+                blockPoints.push_back(entry);
+            previousOffset = offset;
+            any = true;
         }
-        else if (id == kBypassParamId)
-            bypassed = value > 0.5;
-    }
-}
-
-void VST3Plugin::copyBypassed(const ProcessData& data, uint32_t numInputChannels,
-                              uint32_t numOutputChannels) noexcept
-{
-    const auto samples = static_cast<size_t>(std::max(data.numSamples, 0));
-    float** in = data.inputs[0].channelBuffers32;
-    float** out = data.outputs[0].channelBuffers32;
-    for (uint32_t channel = 0; channel < numOutputChannels; ++channel)
-    {
-        float* destination = out[channel];
-        if (numInputChannels == 0)
+        if (!any)
+            continue;
+        if (!parameter)
         {
-            std::fill_n(destination, samples, 0.0f);
+            bypassed = actual > 0.5;
             continue;
         }
-        // A mono input feeds every output, as the processed path does, so no output keeps stale samples.
-        const float* source = in[std::min(channel, numInputChannels - 1)];
-        if (source != destination)
-            std::memmove(destination, source, samples * sizeof(float));
+        // The parameter holds the block's last value, which the state saves and the editor shows.
+        parameter->setControlValue(actual, false);
+        if (!sampleAccurateAutomation)
+            continue;
+        for (const auto& updateQueue : updateQueues)
+            if (updateQueue && updateQueue->parameterId() == id)
+            {
+                updateQueue->startBlock(queue, numSamples);
+                parameter->updateQueue = updateQueue.get();
+                break;
+            }
     }
 }
 
@@ -496,17 +502,16 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
     if (!describeMainBusses(data, block))
         return kResultOk;
 
-    if (isBypassed())
-        copyBypassed(data, block.numInputChannels, block.numOutputChannels);
-    else
-    {
-        describeSideChain(data, block);
-        HostTimeInfo hostTime = hostTimeOf(data.processContext);
-        block.hostTime = &hostTime;
-        midiQueue->startBlock(data.inputEvents);
-        block.midiQueue = midiQueue.get();
-        kernel->processBlock(block);
-    }
+    // Bypassed too, the kernel runs: it crossfades to the input and its detector keeps following.
+    describeSideChain(data, block);
+    HostTimeInfo hostTime = hostTimeOf(data.processContext);
+    block.hostTime = &hostTime;
+    midiQueue->startBlock(data.inputEvents);
+    block.midiQueue = midiQueue.get();
+    block.points = blockPoints.data();
+    block.numPoints = static_cast<uint32_t>(blockPoints.size());
+    block.bypassed = isBypassed();
+    kernel->processBlock(block);
 
     reportMeters(data.outputParameterChanges);
     return kResultOk;
@@ -589,7 +594,11 @@ tresult PLUGIN_API VST3Plugin::setParamNormalized(ParamID id, ParamValue value)
     if (id == kPresetListId)
         return applyProgram(normalized);
     const tresult result = EditControllerEx1::setParamNormalized(id, normalized);
-    if (kernel)
+    // Processor and controller are one object: what the host or the editor sets reaches the audio path,
+    // Bypass included, from the next block on (at once when set before activation).
+    if (id == kBypassParamId && result == kResultOk)
+        bypassed = normalized > 0.5;
+    else if (kernel)
         kernel->setParameterValue(id, normalizedParamToPlain(id, normalized));
     return result;
 }

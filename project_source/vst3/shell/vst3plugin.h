@@ -121,8 +121,6 @@ private:
     // The side chain, when its bus is active and the host passed its buffers.
     void describeSideChain(const ProcessData& data, BlockInfo& block) noexcept;
     HostTimeInfo hostTimeOf(const ProcessContext* context) const noexcept;
-    void copyBypassed(const ProcessData& data, uint32_t numInputChannels,
-                      uint32_t numOutputChannels) noexcept;
     void reportMeters(IParameterChanges* outputChanges) noexcept;
 
     EditorFactory editorFactory;
@@ -136,6 +134,8 @@ private:
     bool sidechainEnabled = false;
     // One slot per kernel parameter index, filled only when the kernel reads queues per frame.
     std::vector<std::unique_ptr<VSTParamUpdateQueue>> updateQueues;
+    // The block's automation points for the kernel; reserved when the kernel is made.
+    std::vector<ParameterPoint> blockPoints;
     uint32_t sampleAccurateGranularity = 1;
     bool sampleAccurateAutomation = false;
 };
