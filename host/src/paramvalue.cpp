@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace vst3host
 {
@@ -49,18 +50,52 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) noexcept
                                               });
 }
 
+// The key and the value of "KEY=VALUE", split at the first '=' and trimmed; throws HostError naming `form`
+// when either is missing.
+std::pair<std::string_view, std::string_view> splitAtEquals(std::string_view text, std::string_view form)
+{
+    const auto equals = text.find('=');
+    const auto key = trimmed(text.substr(0, equals));
+    const auto value =
+        equals == std::string_view::npos ? std::string_view() : trimmed(text.substr(equals + 1));
+    if (key.empty() || value.empty())
+        throw HostError("expected " + std::string(form) + ", got \"" + std::string(text) + "\"");
+    return {key, value};
+}
+
 } // namespace
 
 ParameterAssignment parseAssignment(std::string_view text)
 {
-    const auto equals = text.find('=');
-    if (equals == std::string_view::npos)
-        throw HostError("expected NAME=VALUE, got \"" + std::string(text) + "\"");
-    const auto key = trimmed(text.substr(0, equals));
-    const auto value = trimmed(text.substr(equals + 1));
-    if (key.empty() || value.empty())
-        throw HostError("expected NAME=VALUE, got \"" + std::string(text) + "\"");
+    const auto [key, value] = splitAtEquals(text, "NAME=VALUE");
     return {std::string(key), std::string(value)};
+}
+
+ParameterAutomation parseAutomation(std::string_view text)
+{
+    const auto [key, list] = splitAtEquals(text, "NAME=VALUE@SECONDS,VALUE@SECONDS,...");
+    ParameterAutomation automation{std::string(key), {}};
+    std::string_view rest = list;
+    for (;;)
+    {
+        const auto comma = rest.find(',');
+        const auto entry = rest.substr(0, comma);
+        const auto at = entry.rfind('@');
+        const auto value = trimmed(entry.substr(0, at));
+        const auto seconds = at == std::string_view::npos ? std::nullopt : parseNumber(entry.substr(at + 1));
+        if (value.empty() || !seconds)
+            throw HostError("expected VALUE@SECONDS, got \"" + std::string(trimmed(entry)) + "\" in \"" +
+                            std::string(text) + "\"");
+        if (*seconds < 0.0)
+            throw HostError("a negative time in \"" + std::string(text) + "\"");
+        if (!automation.points.empty() && *seconds < automation.points.back().seconds)
+            throw HostError("the time goes backwards at \"" + std::string(trimmed(entry)) + "\" in \"" +
+                            std::string(text) + "\"");
+        automation.points.push_back({std::string(value), *seconds});
+        if (comma == std::string_view::npos)
+            return automation;
+        rest.remove_prefix(comma + 1);
+    }
 }
 
 ResolvedAssignment resolveAssignment(const Plugin& plugin, const ParameterAssignment& assignment)
@@ -102,6 +137,18 @@ ResolvedAssignment resolveAssignment(const Plugin& plugin, const ParameterAssign
     if (plugin.controller().getParamValueByString(parameter->id, buffer.data(), normalized) == kResultOk)
         return clamped(normalized);
     throw HostError("\"" + assignment.value + "\" is not a value of " + parameter->title);
+}
+
+ResolvedAutomation resolveAutomation(const Plugin& plugin, const ParameterAutomation& automation)
+{
+    ResolvedAutomation resolved;
+    for (const auto& point : automation.points)
+    {
+        const auto value = resolveAssignment(plugin, {automation.key, point.value});
+        resolved.id = value.id;
+        resolved.points.push_back({point.seconds, value.normalized});
+    }
+    return resolved;
 }
 
 } // namespace vst3host

@@ -13,10 +13,12 @@ namespace
 {
 
 constexpr double kTempoBpm = 120.0;
+constexpr int32 kMaxParameterQueues = 64;
 
 } // namespace
 
-ProcessHarness::ProcessHarness(const ProcessLayout& layout) : layout_(layout)
+ProcessHarness::ProcessHarness(const ProcessLayout& layout)
+    : layout_(layout), inputChanges_(kMaxParameterQueues, layout.maxInputPointsPerQueue)
 {
     build(inputs_, layout_.inputChannels, layout_.maxBlockFrames);
     build(outputs_, layout_.outputChannels, layout_.maxBlockFrames);

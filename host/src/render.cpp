@@ -1,5 +1,6 @@
 #include "vst3host/render.h"
 
+#include "vst3host/automation.h"
 #include "vst3host/error.h"
 #include "vst3host/paramvalue.h"
 #include "vst3host/plugin.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <random>
+#include <utility>
 
 namespace vst3host
 {
@@ -120,7 +122,21 @@ AudioData render(Module& module, const AudioData& input, const RenderSettings& s
     Plugin plugin(module);
     negotiateBuses(plugin, std::min<std::size_t>(input.channels.size(), 2),
                    sidechain ? std::min<std::size_t>(sidechain->channels.size(), 2) : 0);
-    ProcessHarness harness(ProcessHarness::layoutOf(plugin, settings.blockFrames, input.sampleRateHz));
+    std::vector<std::pair<Vst::ParamID, AutomationCurve>> automations;
+    auto processLayout = ProcessHarness::layoutOf(plugin, settings.blockFrames, input.sampleRateHz);
+    for (const auto& text : settings.automations)
+    {
+        const auto automation = resolveAutomation(plugin, parseAutomation(text));
+        if (std::any_of(automations.begin(), automations.end(),
+                        [&](const auto& a) { return a.first == automation.id; }))
+            throw HostError("\"" + text + "\" automates a parameter already automated");
+        automations.emplace_back(automation.id, AutomationCurve(automation.points, input.sampleRateHz));
+        // A block carries at most every corner of the curve and its last sample.
+        const auto points = std::min<std::size_t>(automations.back().second.knots().size() + 1,
+                                                  std::size_t(settings.blockFrames));
+        processLayout.maxInputPointsPerQueue = std::max(processLayout.maxInputPointsPerQueue, int32(points));
+    }
+    ProcessHarness harness(processLayout);
     const auto& layout = harness.layout();
     if (layout.inputChannels.empty() || layout.outputChannels.empty() || layout.outputChannels[0] < 1)
         throw HostError("the plug-in offers no usable main buses");
@@ -132,6 +148,8 @@ AudioData render(Module& module, const AudioData& input, const RenderSettings& s
         applyProgram(plugin, harness, *settings.program);
     for (const auto& text : settings.assignments)
         applyParameter(plugin, harness, resolveAssignment(plugin, parseAssignment(text)));
+    for (const auto& [id, curve] : automations)
+        applyParameter(plugin, harness, {id, curve.valueAt(0)});
     plugin.prepare(input.sampleRateHz, settings.blockFrames);
 
     const std::int64_t totalFrames = input.frames();
@@ -147,6 +165,14 @@ AudioData render(Module& module, const AudioData& input, const RenderSettings& s
         for (std::size_t bus = 1; bus < layout.inputChannels.size(); ++bus)
             fillBus(harness, int32(bus), layout.inputChannels[bus], sidechain ? &*sidechain : nullptr, offset,
                     frames);
+        for (const auto& [id, curve] : automations)
+        {
+            for (const auto& point : automationPointsForBlock(curve, offset, frames))
+            {
+                if (!harness.inputChanges().addChange(id, point.offset, point.value))
+                    throw HostError("more parameters change in one block than the host has room for");
+            }
+        }
         if (harness.process(plugin.processor(), frames) != kResultOk)
             throw HostError("process failed at frame " + std::to_string(offset));
         for (std::size_t c = 0; c < output.channels.size(); ++c)

@@ -35,7 +35,8 @@ constexpr const char* kUsage =
     "  vst3host info BUNDLE\n"
     "  vst3host moduleinfo BUNDLE [--out FILE]\n"
     "  vst3host render BUNDLE --in IN --out OUT [--sidechain SC] [--set NAME=VALUE]... [--program N]\n"
-    "                  [--block N] [--state-in F] [--state-out F] [--plot PNG]\n"
+    "                  [--automate NAME=VALUE@SECONDS,VALUE@SECONDS,...]... [--block N] [--state-in F]\n"
+    "                  [--state-out F] [--plot PNG]\n"
     "  vst3host bench BUNDLE [--seconds S] [--input noise|denormal|silence] [--set NAME=VALUE]...\n"
     "  vst3host synth OUT [--rate HZ]\n"
     "  vst3host editor BUNDLE [--screenshot PNG] [--seconds S] [--set NAME=VALUE]... [--in IN]\n"
@@ -46,6 +47,9 @@ constexpr const char* kUsage =
     "--set takes a parameter id or title and a plain value (Threshold=-24), a list entry (Processor=LIMIT) "
     "or a\n"
     "normalised value with the prefix norm: (Threshold=norm:0.6). Output files are 32-bit float WAV.\n"
+    "--automate takes the same names and values, each at a time in seconds (Threshold=-10@0,-30@2,-20@2):\n"
+    "linear between the points, held before the first and after the last, two at one time a jump; it is\n"
+    "sent block by block with points at their sample offsets, as hosts send automation.\n"
     "editor opens the plug-in's editor in a window (on Linux on the X display named by DISPLAY) until it is\n"
     "closed, or for S seconds; with --in the file loops through the plug-in meanwhile; --screenshot writes\n"
     "what the window shows after S seconds (default 1) and closes it; --content-scale tells the editor the\n"
@@ -260,6 +264,8 @@ int render(const Arguments& args)
         settings.sidechainPath = *sc;
     if (const auto it = args.options.find("set"); it != args.options.end())
         settings.assignments = it->second;
+    if (const auto it = args.options.find("automate"); it != args.options.end())
+        settings.automations = it->second;
     if (const auto program = args.get("program"))
         settings.program = parseNumberOption<int>("program", *program);
     if (const auto block = args.get("block"))

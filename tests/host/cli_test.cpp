@@ -94,6 +94,27 @@ TEST(Cli, RenderAppliesEveryOptionAndWritesItsFiles)
         std::filesystem::remove(f);
 }
 
+TEST(Cli, RenderAutomatesAParameter)
+{
+    const auto in = tempPath("cli_automate_in.wav");
+    const auto out = tempPath("cli_automate_out.wav");
+    vst3host::writeAudioFile(in, vst3host::AudioData{48000.0, {std::vector<float>(4800, 0.5f)}});
+
+    // -24 dB rising to +24 dB over the first 50 ms (0 dB half way), then held.
+    const auto run = runTool(join("render ", quoted(FAKE_BUNDLE), " --in ", quoted(in), " --out ",
+                                  quoted(out), " --automate 'Gain=-24@0, 24@0.05' --block 100"));
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const auto output = vst3host::readAudioFile(out);
+    ASSERT_EQ(output.frames(), 4800);
+    const double quiet = std::pow(10.0, -24.0 / 20.0);
+    EXPECT_NEAR(output.channels[0][0], 0.5 * quiet, 1e-6);
+    EXPECT_NEAR(output.channels[0][1200], 0.5, 1e-6);
+    EXPECT_NEAR(output.channels[0][4799], 0.5 / quiet, 1e-5);
+
+    for (const auto& f : {in, out})
+        std::filesystem::remove(f);
+}
+
 TEST(Cli, InfoListsTheModuleAndBadCallsFail)
 {
     const auto info = runTool(join("info ", quoted(FAKE_BUNDLE)));
@@ -115,12 +136,14 @@ TEST(Cli, InfoListsTheModuleAndBadCallsFail)
         std::string arguments;
         int exitCode;
     };
-    for (const auto& c : {Case{"", 2}, Case{join("play ", quoted(FAKE_BUNDLE)), 2}, Case{"info", 1},
-                          Case{"info /nonexistent.vst3", 1}, Case{join(render, " --set Drive=1"), 1},
-                          Case{join(render, " --set Gain"), 1}, Case{join(render, " --block x"), 1},
-                          Case{join(render, " --program 0"), 1},
-                          Case{join(render, " --state-in /nonexistent"), 1}, Case{join(render, " --set"), 1},
-                          Case{join("render ", quoted(FAKE_BUNDLE), " --in ", quoted(in)), 1}})
+    for (const auto& c :
+         {Case{"", 2}, Case{join("play ", quoted(FAKE_BUNDLE)), 2}, Case{"info", 1},
+          Case{"info /nonexistent.vst3", 1}, Case{join(render, " --set Drive=1"), 1},
+          Case{join(render, " --set Gain"), 1}, Case{join(render, " --block x"), 1},
+          Case{join(render, " --program 0"), 1}, Case{join(render, " --state-in /nonexistent"), 1},
+          Case{join(render, " --set"), 1}, Case{join(render, " --automate Gain=6"), 1},
+          Case{join(render, " --automate Drive=1@0"), 1}, Case{join(render, " --automate Gain=6@1,0@0.5"), 1},
+          Case{join("render ", quoted(FAKE_BUNDLE), " --in ", quoted(in)), 1}})
         EXPECT_EQ(runTool(c.arguments).exitCode, c.exitCode) << c.arguments;
     std::filesystem::remove(in);
     std::filesystem::remove(tempPath("cli_bad_out.wav"));

@@ -189,7 +189,7 @@ TEST(ProcessHarness, RunsBlocksAsAHostDoes)
 
     std::fill(harness.input(0, 0).begin(), harness.input(0, 0).end(), 0.5f);
     harness.inputChanges().addChange(0, 0, 0.0);
-    harness.inputChanges().addChange(0, 40, 0.25); // the last point wins: -12 dB
+    harness.inputChanges().addChange(0, 40, 0.25); // held after the last point: -12 dB
     ASSERT_EQ(harness.process(plugin.processor(), 64), kResultOk);
     const float expected = 0.5f * float(std::pow(10.0, -12.0 / 20.0));
     EXPECT_NEAR(harness.output(0, 0)[63], expected, 1e-6f);

@@ -124,6 +124,43 @@ TEST(Render, RefusesWhatItCannotDo)
     EXPECT_THROW(vst3host::render(module, ramp(1, 100), noBlock, report), vst3host::HostError);
 }
 
+// The fake's gain follows its queue sample for sample as ivstparameterchanges.h describes, so the output
+// shows the curve the plug-in rebuilt from the points it was sent.
+TEST(Render, AutomationReachesThePlugInSampleForSampleWhateverTheBlockSize)
+{
+    vst3host::Module module(FAKE_BUNDLE);
+    const vst3host::AudioData input{48000.0, {std::vector<float>(2000, 0.5f)}};
+    // Held at 0.25 up to 5 ms (sample 240), up to 0.75 at 15 ms, where it jumps to 0.5: 0.75 on sample 719.
+    const auto expectedNormalized = [](std::size_t n) {
+        return n <= 240 ? 0.25 : n <= 719 ? 0.25 + 0.5 * double(n - 240) / 479.0 : 0.5;
+    };
+    for (const int block : {32, 333, 4096})
+    {
+        vst3host::RenderSettings settings;
+        settings.blockFrames = block;
+        settings.assignments = {"Gain=+24"};
+        settings.automations = {"Gain=norm:0.25@0.005,norm:0.75@0.015,norm:0.5@0.015"};
+        vst3host::RenderReport report;
+        const auto output = vst3host::render(module, input, settings, report);
+        ASSERT_EQ(output.frames(), 2000);
+        for (std::size_t n = 0; n < 2000; ++n)
+        {
+            const double gainDb = (expectedNormalized(n) * 2.0 - 1.0) * 24.0;
+            ASSERT_NEAR(output.channels[0][n], 0.5 * std::pow(10.0, gainDb / 20.0), 1e-5)
+                << "block " << block << ", sample " << n;
+        }
+    }
+}
+
+TEST(Render, RefusesAParameterAutomatedTwice)
+{
+    vst3host::Module module(FAKE_BUNDLE);
+    vst3host::RenderSettings settings;
+    settings.automations = {"Gain=0@0,6@1", "0=-6@0"};
+    vst3host::RenderReport report;
+    EXPECT_THROW(vst3host::render(module, ramp(1, 100), settings, report), vst3host::HostError);
+}
+
 TEST(GuitarPhrase, IsDeterministicWithLoudAndSoftNotes)
 {
     const auto a = vst3host::synthesizeGuitarPhrase(48000.0);

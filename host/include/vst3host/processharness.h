@@ -22,6 +22,7 @@ struct ProcessLayout
     Steinberg::int32 maxBlockFrames = 512;
     double sampleRateHz = 48000.0;
     Steinberg::int32 processMode = Steinberg::Vst::kRealtime;
+    Steinberg::int32 maxInputPointsPerQueue = 64; // room in each parameter's queue of incoming changes
 };
 
 // The per-block data a host hands to IAudioProcessor::process: owned, zeroed, separate input and output

@@ -17,7 +17,10 @@ struct RenderSettings
 {
     std::optional<std::filesystem::path> sidechainPath;
     std::vector<std::string> assignments; // "NAME=VALUE", applied in order after the program and the state
-    std::optional<int> program;           // set through the program-change parameter
+    // "NAME=VALUE@SECONDS,VALUE@SECONDS,...": each starts at its value at 0 s, after the assignments, and
+    // is sent block by block as a host sends automation (see automationPointsForBlock).
+    std::vector<std::string> automations;
+    std::optional<int> program; // set through the program-change parameter
     int blockFrames = 512;
     std::optional<std::filesystem::path> stateIn;
     std::optional<std::filesystem::path> stateOut;

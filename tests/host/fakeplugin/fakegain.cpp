@@ -82,35 +82,56 @@ public:
     tresult PLUGIN_API setProcessing(TBool) override { return kResultOk; }
     uint32 PLUGIN_API getTailSamples() override { return 0; }
 
+    // The gain follows its queue sample for sample as ivstparameterchanges.h describes it: a straight line
+    // from the previous point (the last value, at offset -1) to each point, held after the last one.
     tresult PLUGIN_API process(Vst::ProcessData& data) override
     {
+        Vst::IParamValueQueue* gainQueue = nullptr;
         if (data.inputParameterChanges != nullptr)
         {
             for (int32 i = 0; i < data.inputParameterChanges->getParameterCount(); ++i)
             {
                 auto* queue = data.inputParameterChanges->getParameterData(i);
-                int32 offset = 0;
-                double value = 0.0;
-                if (queue != nullptr && queue->getParameterId() == kGainId &&
-                    queue->getPoint(queue->getPointCount() - 1, offset, value) == kResultOk)
-                    gainNormalized_ = value;
+                if (queue != nullptr && queue->getParameterId() == kGainId)
+                    gainQueue = queue;
             }
         }
-        if (data.numInputs < 1 || data.numOutputs < 1 || data.inputs == nullptr || data.outputs == nullptr)
-            return kResultOk;
-        const auto gain = float(std::pow(10.0, gainDbFromNormalized(gainNormalized_) / 20.0));
+        const int32 points = gainQueue != nullptr ? gainQueue->getPointCount() : 0;
+        int32 next = 0;
+        int32 fromOffset = -1;
+        double fromValue = gainNormalized_;
+        int32 toOffset = 0;
+        double toValue = 0.0;
+        const bool hasAudio =
+            data.numInputs >= 1 && data.numOutputs >= 1 && data.inputs != nullptr && data.outputs != nullptr;
+        const int32 channels =
+            hasAudio ? std::min(data.inputs[0].numChannels, data.outputs[0].numChannels) : 0;
         float peak = 0.0f;
-        const int32 channels = std::min(data.inputs[0].numChannels, data.outputs[0].numChannels);
-        for (int32 c = 0; c < channels; ++c)
+        for (int32 s = 0; s < data.numSamples; ++s)
         {
-            const float* in = data.inputs[0].channelBuffers32[c];
-            float* out = data.outputs[0].channelBuffers32[c];
-            for (int32 s = 0; s < data.numSamples; ++s)
+            while (next < points && gainQueue->getPoint(next, toOffset, toValue) == kResultOk &&
+                   toOffset <= s)
             {
-                out[s] = in[s] * gain;
-                peak = std::max(peak, std::abs(out[s]));
+                fromOffset = toOffset;
+                fromValue = toValue;
+                ++next;
+            }
+            gainNormalized_ = next == points || fromOffset == s
+                                  ? fromValue
+                                  : fromValue + (toValue - fromValue) * double(s - fromOffset) /
+                                                    double(toOffset - fromOffset);
+            const auto gain = float(std::pow(10.0, gainDbFromNormalized(gainNormalized_) / 20.0));
+            for (int32 c = 0; c < channels; ++c)
+            {
+                const float y = data.inputs[0].channelBuffers32[c][s] * gain;
+                data.outputs[0].channelBuffers32[c][s] = y;
+                peak = std::max(peak, std::abs(y));
             }
         }
+        if (points > 0 && gainQueue->getPoint(points - 1, toOffset, toValue) == kResultOk)
+            gainNormalized_ = toValue;
+        if (!hasAudio)
+            return kResultOk;
         if (data.outputParameterChanges != nullptr)
         {
             int32 index = 0;
