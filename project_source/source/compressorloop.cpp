@@ -7,9 +7,9 @@
 namespace
 {
 
-// One loop per routing, so that none of it is decided per frame. The filter works on a copy in locals; the
-// engine keeps its own state in locals for the length of the loop.
-template <bool kSideChain, bool kFiltered, bool kTwoOutputs>
+// One loop per routing, and one more where settings glide, so that none of it is decided per frame. The
+// filter works on a copy in locals; the engine keeps its own state in locals for the length of the loop.
+template <bool kSideChain, bool kFiltered, bool kTwoOutputs, bool kGliding>
 [[gnu::always_inline]] inline void runFrames(const CompressorRun& run, SideChainFilter* filter,
                                              DynamicsEngine& engine) noexcept
 {
@@ -35,7 +35,7 @@ template <bool kSideChain, bool kFiltered, bool kTwoOutputs>
         if constexpr (kTwoOutputs)
             secondOutput[i] = sample;
     };
-    if (run.gliding)
+    if constexpr (kGliding)
         engine.processFramesGliding(run.audio, run.frames, *run.gliding, detectorAt, write);
     else
         engine.processFrames(run.audio, run.frames, detectorAt, write);
@@ -53,10 +53,17 @@ template <bool kSideChain, bool kFiltered>
 [[gnu::always_inline]] inline void runRouted(const CompressorRun& run, SideChainFilter* filter,
                                              DynamicsEngine& engine) noexcept
 {
-    if (run.secondOutput)
-        runFrames<kSideChain, kFiltered, true>(run, filter, engine);
+    if (run.gliding)
+    {
+        if (run.secondOutput)
+            runFrames<kSideChain, kFiltered, true, true>(run, filter, engine);
+        else
+            runFrames<kSideChain, kFiltered, false, true>(run, filter, engine);
+    }
+    else if (run.secondOutput)
+        runFrames<kSideChain, kFiltered, true, false>(run, filter, engine);
     else
-        runFrames<kSideChain, kFiltered, false>(run, filter, engine);
+        runFrames<kSideChain, kFiltered, false, false>(run, filter, engine);
 }
 
 [[gnu::always_inline]] inline void runAnyRouting(const CompressorRun& run, SideChainFilter* filter,
