@@ -268,7 +268,18 @@ BenchResult bench(Module& module, const BenchSettings& settings)
     plugin.setBusArrangements({Vst::SpeakerArr::kStereo, Vst::SpeakerArr::kStereo},
                               {Vst::SpeakerArr::kStereo});
     plugin.prepare(kSampleRateHz, kBlockFrames);
-    ProcessHarness harness(ProcessHarness::layoutOf(plugin, kBlockFrames, kSampleRateHz));
+    auto processLayout = ProcessHarness::layoutOf(plugin, kBlockFrames, kSampleRateHz);
+    // Automation runs from the warm-up's first block on.
+    std::vector<std::pair<Vst::ParamID, AutomationCurve>> automations;
+    for (const auto& text : settings.automations)
+    {
+        const auto automation = resolveAutomation(plugin, parseAutomation(text));
+        automations.emplace_back(automation.id, AutomationCurve(automation.points, kSampleRateHz));
+        const auto points =
+            std::min<std::size_t>(automations.back().second.knots().size() + 1, std::size_t(kBlockFrames));
+        processLayout.maxInputPointsPerQueue = std::max(processLayout.maxInputPointsPerQueue, int32(points));
+    }
+    ProcessHarness harness(processLayout);
     BenchResult result;
     result.sampleRateHz = kSampleRateHz;
     for (const char* text : kSettings)
@@ -299,6 +310,7 @@ BenchResult bench(Module& module, const BenchSettings& settings)
     for (auto& ch : noise)
         std::generate(ch.begin(), ch.end(), [&] { return uniform(random) * scale; });
 
+    std::int64_t blockStart = 0;
     const auto runBlocks = [&](std::int64_t blocks)
     {
         for (std::int64_t b = 0; b < blocks; ++b)
@@ -306,7 +318,11 @@ BenchResult bench(Module& module, const BenchSettings& settings)
             const auto offset = std::size_t((b * kBlockFrames) % (kNoiseFrames - kBlockFrames));
             for (std::size_t i = 0; i < channels.size(); ++i)
                 harness.bindInput(channels[i].first, channels[i].second, noise[i].data() + offset);
+            for (const auto& [id, curve] : automations)
+                for (const auto& point : automationPointsForBlock(curve, blockStart, kBlockFrames))
+                    harness.inputChanges().addChange(id, point.offset, point.value);
             harness.process(plugin.processor(), kBlockFrames);
+            blockStart += kBlockFrames;
         }
     };
     runBlocks(std::int64_t(kSampleRateHz / kBlockFrames)); // warm-up: caches, branch predictors, envelopes

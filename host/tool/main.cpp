@@ -38,6 +38,7 @@ constexpr const char* kUsage =
     "                  [--automate NAME=VALUE@SECONDS,VALUE@SECONDS,...]... [--block N] [--state-in F]\n"
     "                  [--state-out F] [--plot PNG]\n"
     "  vst3host bench BUNDLE [--seconds S] [--input noise|denormal|silence] [--set NAME=VALUE]...\n"
+    "                 [--automate NAME=VALUE@SECONDS,...]...\n"
     "  vst3host synth OUT [--rate HZ]\n"
     "  vst3host editor BUNDLE [--screenshot PNG] [--seconds S] [--set NAME=VALUE]... [--in IN]\n"
     "                  [--content-scale F] [--attach-first 1]\n"
@@ -316,6 +317,8 @@ int bench(const Arguments& args)
     settings.input = input->second;
     if (const auto it = args.options.find("set"); it != args.options.end())
         settings.assignments = it->second;
+    if (const auto it = args.options.find("automate"); it != args.options.end())
+        settings.automations = it->second;
 
     Module module(args.positional[0]);
     const BenchResult result = vst3host::bench(module, settings);

@@ -71,17 +71,14 @@ struct GainLaw
 };
 
 // Settings that move during a run of frames: each holds its value before the run's first frame and moves by
-// its step (the linear gains by their factor) at every frame.
+// its step (the linear gains by their factor) at every frame. The gain law moves as a whole, every field by
+// its own step, which holds while the knee's width stays and its top stays on one side of 0 dBFS.
 struct GlidingSettings
 {
+    GainLaw law;
+    GainLaw lawStep; // kneeScale does not move
     double detectorGain = 1.0;
     double detectorGainFactor = 1.0;
-    double thresholdDb = 0.0;
-    double thresholdStep = 0.0;
-    double inverseRatio = 1.0;
-    double inverseRatioStep = 0.0;
-    double kneeWidthDb = 0.0;
-    double kneeWidthStep = 0.0;
     double outputGain = 1.0;
     double outputGainFactor = 1.0;
     // A detector level below which every frame of the run computes 0 dB (0: no such level).
@@ -168,19 +165,24 @@ public:
             return;
         EnvFollowerRMS level = *detector;
         const bool computes = processorType >= kProcessorComp && processorType <= kProcessorGate;
-        GlidingSettings now = moving;
+        GainLaw now = moving.law;
+        const GainLaw step = moving.lawStep;
+        double nowDetectorGain = moving.detectorGain;
+        double nowOutputGain = moving.outputGain;
         double frameGainDb = gainDb;
         double frameGain = gain;
         double frameOutput = output;
         for (uint32_t i = 0; i < frames; ++i)
         {
-            now.detectorGain *= now.detectorGainFactor;
-            now.thresholdDb += now.thresholdStep;
-            now.inverseRatio += now.inverseRatioStep;
-            now.kneeWidthDb += now.kneeWidthStep;
-            now.outputGain *= now.outputGainFactor;
+            nowDetectorGain *= moving.detectorGainFactor;
+            nowOutputGain *= moving.outputGainFactor;
+            now.thresholdDb += step.thresholdDb;
+            now.fullSlope += step.fullSlope;
+            now.kneeStart += step.kneeStart;
+            now.kneeTop += step.kneeTop;
+            now.kneeZeroDb += step.kneeZeroDb;
             const double x = audio[i];
-            if (level.processSample(detectorAt(i, x) * now.detectorGain) < now.quietLevel)
+            if (level.processSample(detectorAt(i, x) * nowDetectorGain) < moving.quietLevel)
             {
                 frameGainDb = 0.0;
                 frameGain = 1.0;
@@ -188,12 +190,10 @@ public:
             else
             {
                 if (computes)
-                    frameGainDb =
-                        GainLaw::of(now.thresholdDb, now.inverseRatio, now.kneeWidthDb, processorType)
-                            .gainDb(level.getLevelDb());
+                    frameGainDb = now.gainDb(level.getLevelDb());
                 frameGain = dspmath::exp(frameGainDb * kNepersPerDb);
             }
-            frameOutput = frameGain * now.outputGain * x;
+            frameOutput = frameGain * nowOutputGain * x;
             write(i, frameOutput);
         }
         if (computes)

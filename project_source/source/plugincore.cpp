@@ -20,8 +20,7 @@ constexpr uint64_t kOnOffSwitch = 0x40000001;
 constexpr uint64_t kMeterControl = 0x08000000;
 
 constexpr double kRegistrationSampleRate = 44100.0;
-// The ids of the settings the DSP reads lie below this.
-constexpr uint32_t kMovingIdLimit = 15;
+constexpr uint32_t kMovingIdLimit = PluginCore::kMovingIdLimit;
 constexpr uint32_t kDisplayPrecision = 2;
 
 // The gain-reduction meter's ballistics.
@@ -221,6 +220,8 @@ PluginCore::PluginCore()
     initPluginParameters();
     initPluginPresets();
     changes.reserve(kMaxBlockPoints + kMovingIdLimit + 1);
+    for (uint32_t id = 0; id < kMovingIdLimit; ++id)
+        movingParameters[id] = findParameter(id);
     // The members, the DSP objects and the settings' motions agree from the start.
     pushEverySetting();
     settleMotions(false);
@@ -401,7 +402,7 @@ void PluginCore::collectChanges(const BlockInfo& block)
     {
         if (automated[id] || ParameterTable::motions[id] == Motion::None)
             continue;
-        const double now = findParameter(id)->getControlValue();
+        const double now = movingParameters[id]->getControlValue();
         const ParameterRow& row = ParameterTable::rows[id];
         const bool changed = row.doubleMember ? now != this->*row.doubleMember
                                               : static_cast<int32_t>(now) != this->*row.intMember;
@@ -676,7 +677,7 @@ void PluginCore::advanceMotions(uint32_t frames)
 
 void PluginCore::processStretch(const Channels& channels, uint32_t frames)
 {
-    if (anyFadeMoving())
+    if (anyFadeMoving() || (anySlewMoving() && !glidesAsAWhole(frames)))
     {
         runTransitionStretch(channels, frames);
         return;
@@ -730,29 +731,41 @@ void PluginCore::runSteadyOrGliding(const float* audio, const float* sideChain, 
     m_dMeterComp = meterValueForGainDb(engine->getGainDb());
 }
 
+bool PluginCore::glidesAsAWhole(uint32_t frames) const noexcept
+{
+    // The gain law's fields move in straight lines unless the knee's width moves or its top crosses 0 dBFS.
+    const double halfKnee = 0.5 * m_dKneeWidth;
+    const double firstTop = thresholdDb.value() + thresholdDb.step() + halfKnee;
+    const double lastTop = thresholdDb.value() + thresholdDb.step() * frames + halfKnee;
+    return kneeWidthDb.atRest() && (firstTop <= 0.0) == (lastTop <= 0.0);
+}
+
 GlidingSettings PluginCore::glidingSettings(uint32_t frames) const noexcept
 {
     constexpr double k = DynamicsEngine::kNepersPerDb;
     GlidingSettings moving;
     moving.detectorGain = std::exp(detectorGainDb.value() * k);
     moving.detectorGainFactor = std::exp(detectorGainDb.step() * k);
-    moving.thresholdDb = thresholdDb.value();
-    moving.thresholdStep = thresholdDb.step();
-    moving.inverseRatio = inverseRatio.value();
-    moving.inverseRatioStep = inverseRatio.step();
-    moving.kneeWidthDb = kneeWidthDb.value();
-    moving.kneeWidthStep = kneeWidthDb.step();
     moving.outputGain = std::exp(outputGainDb.value() * k);
     moving.outputGainFactor = std::exp(outputGainDb.step() * k);
-    // The quiet level moves with the threshold and the knee in a way whose lowest point over the run lies at
-    // one of its ends: a level below both is quiet at every frame.
-    const double n = frames;
-    const GainLaw first =
-        GainLaw::of(moving.thresholdDb + moving.thresholdStep, moving.inverseRatio + moving.inverseRatioStep,
-                    moving.kneeWidthDb + moving.kneeWidthStep, m_uProcessor);
-    const GainLaw last = GainLaw::of(moving.thresholdDb + n * moving.thresholdStep,
-                                     moving.inverseRatio + n * moving.inverseRatioStep,
-                                     moving.kneeWidthDb + n * moving.kneeWidthStep, m_uProcessor);
+    // The law at the run's first and last frames; in between every field moves in a straight line.
+    const auto lawAt = [&](double n)
+    {
+        return GainLaw::of(thresholdDb.value() + n * thresholdDb.step(),
+                           inverseRatio.value() + n * inverseRatio.step(), m_dKneeWidth, m_uProcessor);
+    };
+    const GainLaw first = lawAt(1.0);
+    const GainLaw last = lawAt(frames);
+    const double spans = frames > 1 ? static_cast<double>(frames - 1) : 1.0;
+    moving.law = first;
+    for (double GainLaw::*field : {&GainLaw::thresholdDb, &GainLaw::fullSlope, &GainLaw::kneeStart,
+                                   &GainLaw::kneeTop, &GainLaw::kneeZeroDb})
+    {
+        moving.lawStep.*field = (last.*field - first.*field) / spans;
+        moving.law.*field -= moving.lawStep.*field;
+    }
+    // The quiet level moves with the threshold in a way whose lowest point over the run lies at one of its
+    // ends: a level below both is quiet at every frame.
     moving.quietLevel = std::min(DynamicsEngine::quietLevelOf(first, m_uProcessor),
                                  DynamicsEngine::quietLevelOf(last, m_uProcessor));
     return moving;

@@ -57,6 +57,8 @@ public:
     static constexpr double kInverseRatioPerMs = 0.1;
     static constexpr double kOctavesPerMs = 1.0;
     static constexpr double kFadeMs = 10.0;
+    // The ids of the settings the DSP reads lie below this.
+    static constexpr uint32_t kMovingIdLimit = 15;
     // The most automation points one block carries; more are left to the host to thin out.
     static constexpr uint32_t kMaxBlockPoints = 4096;
 
@@ -116,6 +118,8 @@ private:
     void advanceMotions(uint32_t frames);
     bool anySlewMoving() const noexcept;
     bool anyFadeMoving() const noexcept;
+    // Whether the fast loop's straight-line law holds over the stretch: else the transition loop runs it.
+    bool glidesAsAWhole(uint32_t frames) const noexcept;
     GlidingSettings glidingSettings(uint32_t frames) const noexcept;
 
     int32_t intSampleRate = 44100;
@@ -140,6 +144,8 @@ private:
     Fade newProcessor; // toward m_uProcessor from oldProcessor
     int32_t oldProcessor = 0;
 
+    // By id, the parameters of the settings the DSP reads.
+    std::array<const PluginParameter*, kMovingIdLimit> movingParameters{};
     std::vector<Change> changes; // reserved at construction; never grows on the audio thread
     uint32_t nextChange = 0;
     // Processed frames while Bypass passes the input: the detector keeps following the signal.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -126,4 +127,31 @@ TEST_F(CompressorRender, SideChainDrivesTheGainOnlyWhenSelected)
         EXPECT_NEAR(rmsDb(out, 1.5, 2.0) - rmsDb(in, 1.5, 2.0), c.expectedLateChangeDb, 0.25) << c.source;
     }
     std::filesystem::remove(sidechainPath);
+}
+
+TEST_F(CompressorRender, AnAutomatedRenderDoesNotDependOnTheBlockSize)
+{
+    // Ramps, a jump inside a block and switches, as a host sends them: per block, points at their offsets.
+    auto input = vst3host::synthesizeGuitarPhrase(kSampleRateHz);
+    input.channels[0].resize(std::size_t(1.5 * kSampleRateHz));
+    vst3host::RenderSettings settings;
+    settings.assignments = {"CompOFFON=SWITCH ON", "Ratio=4", "Attack Time=5", "Release Time=150",
+                            "Knee Width=6"};
+    settings.automations = {"Threshold=-40@0,-10@0.6,-10@0.61237,-35@0.61237,-20@1.5",
+                            "Output Gain=0@0,12@0.3,12@0.9,2@1.2", "Ratio=4@0,4@0.7,12@0.7",
+                            "Processor=COMP@0,COMP@1.1,LIMIT@1.1"};
+    std::vector<vst3host::AudioData> outputs;
+    for (const int block : {32, 256, 4096})
+    {
+        settings.blockFrames = block;
+        outputs.push_back(render(input, settings));
+    }
+    for (std::size_t k = 1; k < outputs.size(); ++k)
+    {
+        float largest = 0.0f;
+        for (std::size_t i = 0; i < outputs[0].channels[0].size(); ++i)
+            largest = std::max(largest, std::abs(outputs[k].channels[0][i] - outputs[0].channels[0][i]));
+        EXPECT_LT(20.0 * std::log10(double(largest) + 1e-30), -80.0)
+            << "render " << k << " against blocks of 32";
+    }
 }

@@ -86,13 +86,15 @@ struct BenchSettings
     double seconds = 10.0;
     BenchInput input = BenchInput::Noise;
     std::vector<std::string> assignments; // "NAME=VALUE", applied after the configuration below
+    // "NAME=VALUE@SECONDS,...", as render takes them, from the warm-up's first block on.
+    std::vector<std::string> automations;
 };
 
 // The compressor benchmark configuration through the module's process: 48000 Hz, 512-frame blocks, the
 // input on both main inputs and a two-channel side chain, side-chain detection with its filter on (500 Hz,
 // Q 2), compressor on, threshold -20 dB, ratio 4, knee 10 dB, attack 5 ms, release 100 ms; then the
-// settings' assignments. One second of blocks warms up first and is not counted. Throws HostError for an
-// assignment the plug-in does not take.
+// settings' assignments and automation. One second of blocks warms up first and is not counted. Throws
+// HostError for an assignment the plug-in does not take.
 BenchResult bench(Module& module, const BenchSettings& settings);
 
 // A deterministic plucked-string guitar phrase (Karplus-Strong), loud and soft notes, mono.
