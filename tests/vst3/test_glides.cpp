@@ -146,6 +146,14 @@ TEST_P(Glides, LandsAtItsFrameAndMovesTheGainWithoutAStep)
     EXPECT_TRUE(moved) << c.name << ": no change within 1 ms of the point";
 
     EXPECT_LE(largestGainStepDb(changed.input, changed.output), 0.1) << c.name;
+    // Switched off or bypassed, once the fade has ended the output is the input, sample for sample.
+    if ((c.changed == kCompOnOff || c.changed == kBypass) && c.to == (c.changed == kBypass ? 1.0 : 0.0))
+    {
+        const auto lastBlock = changed.output.size() - std::size_t(kBlock);
+        EXPECT_TRUE(std::equal(changed.output.begin() + std::ptrdiff_t(lastBlock), changed.output.end(),
+                               changed.input.begin() + std::ptrdiff_t(lastBlock)))
+            << c.name;
+    }
     // The change did happen: a different gain at the end (all but the time constant, which moves only the
     // detector's ripple).
     if (c.changed != kTimeConstant)
