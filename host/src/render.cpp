@@ -103,25 +103,42 @@ void fillBus(ProcessHarness& harness, int32 bus, int32 busChannels, const AudioD
     }
 }
 
-} // namespace
-
-AudioData render(Module& module, const AudioData& input, const RenderSettings& settings, RenderReport& report)
+// The settings that take the plug-in's dynamics out of the way while everything else stays: ours applies 0 dB
+// at Processor COMP and Ratio 1 whatever the level, threshold, knee, detector or side chain (a compressor at
+// ratio 1 has no slope; the limiter and the gate ignore Ratio, so the kind must change too), while Output
+// Gain, the foot switch, Input Channel and Bypass act as before. Empty for a plug-in without them.
+std::vector<ResolvedAssignment> neutralDynamics(const Plugin& plugin)
 {
-    if (input.channels.empty() || input.frames() == 0)
-        throw HostError("the input has no audio");
-    if (settings.blockFrames < 1)
-        throw HostError("the block size must be at least 1");
-    std::optional<AudioData> sidechain;
-    if (settings.sidechainPath)
+    try
     {
-        sidechain = readAudioFile(*settings.sidechainPath);
-        if (std::abs(sidechain->sampleRateHz - input.sampleRateHz) > 0.5)
-            throw HostError("the side chain's sample rate differs from the input's");
+        return {resolveAssignment(plugin, parseAssignment("Processor=COMP")),
+                resolveAssignment(plugin, parseAssignment("Ratio=1"))};
     }
+    catch (const HostError&)
+    {
+        return {};
+    }
+}
 
+enum class Pass
+{
+    AsAsked,
+    Neutral, // with neutralDynamics applied last and their automation left out
+};
+
+// One run of the input through a new instance of the plug-in. A neutral pass of a plug-in without
+// neutralDynamics renders nothing and returns no audio.
+std::optional<AudioData> renderPass(Module& module, const AudioData& input, const AudioData* sidechain,
+                                    const RenderSettings& settings, Pass pass)
+{
     Plugin plugin(module);
+    const auto neutral = pass == Pass::Neutral ? neutralDynamics(plugin) : std::vector<ResolvedAssignment>{};
+    if (pass == Pass::Neutral && neutral.empty())
+        return std::nullopt;
+    const auto overridden = [&](Vst::ParamID id)
+    { return std::any_of(neutral.begin(), neutral.end(), [&](const auto& n) { return n.id == id; }); };
     negotiateBuses(plugin, std::min<std::size_t>(input.channels.size(), 2),
-                   sidechain ? std::min<std::size_t>(sidechain->channels.size(), 2) : 0);
+                   sidechain != nullptr ? std::min<std::size_t>(sidechain->channels.size(), 2) : 0);
     std::vector<std::pair<Vst::ParamID, AutomationCurve>> automations;
     auto processLayout = ProcessHarness::layoutOf(plugin, settings.blockFrames, input.sampleRateHz);
     for (const auto& text : settings.automations)
@@ -130,6 +147,8 @@ AudioData render(Module& module, const AudioData& input, const RenderSettings& s
         if (std::any_of(automations.begin(), automations.end(),
                         [&](const auto& a) { return a.first == automation.id; }))
             throw HostError("\"" + text + "\" automates a parameter already automated");
+        if (overridden(automation.id))
+            continue;
         automations.emplace_back(automation.id, AutomationCurve(automation.points, input.sampleRateHz));
         // A block carries at most every corner of the curve and its last sample.
         const auto points = std::min<std::size_t>(automations.back().second.knots().size() + 1,
@@ -150,6 +169,8 @@ AudioData render(Module& module, const AudioData& input, const RenderSettings& s
         applyParameter(plugin, harness, resolveAssignment(plugin, parseAssignment(text)));
     for (const auto& [id, curve] : automations)
         applyParameter(plugin, harness, {id, curve.valueAt(0)});
+    for (const auto& change : neutral)
+        applyParameter(plugin, harness, change);
     plugin.prepare(input.sampleRateHz, settings.blockFrames);
 
     const std::int64_t totalFrames = input.frames();
@@ -163,8 +184,7 @@ AudioData render(Module& module, const AudioData& input, const RenderSettings& s
         const auto frames = int32(std::min<std::int64_t>(settings.blockFrames, totalFrames - offset));
         fillBus(harness, 0, layout.inputChannels[0], &input, offset, frames);
         for (std::size_t bus = 1; bus < layout.inputChannels.size(); ++bus)
-            fillBus(harness, int32(bus), layout.inputChannels[bus], sidechain ? &*sidechain : nullptr, offset,
-                    frames);
+            fillBus(harness, int32(bus), layout.inputChannels[bus], sidechain, offset, frames);
         for (const auto& [id, curve] : automations)
         {
             for (const auto& point : automationPointsForBlock(curve, offset, frames))
@@ -184,67 +204,126 @@ AudioData render(Module& module, const AudioData& input, const RenderSettings& s
             settings.progress(double(offset + frames) / double(totalFrames));
     }
 
-    if (settings.stateOut)
+    if (settings.stateOut && pass == Pass::AsAsked)
         writeFileBytes(*settings.stateOut, plugin.getState());
     plugin.unprepare();
+    return output;
+}
 
-    report = RenderReport{};
-    report.sampleRateHz = input.sampleRateHz;
-    report.frames = totalFrames;
+// Levels of each analysis window of `input` and `output`, with the window's reduction left at 0.
+std::vector<LevelPoint> windowLevels(const AudioData& input, const AudioData& output)
+{
+    const std::int64_t totalFrames = input.frames();
     const auto window = std::max<std::int64_t>(1, std::llround(kAnalysisWindowSeconds * input.sampleRateHz));
-    double inputPeak = 0.0;
-    double outputPeak = 0.0;
-    double inputTotal = 0.0;
-    double outputTotal = 0.0;
+    std::vector<LevelPoint> levels;
     for (std::int64_t start = 0; start < totalFrames; start += window)
     {
         const std::int64_t end = std::min(totalFrames, start + window);
-        double inputSum = 0.0;
-        double outputSum = 0.0;
-        for (std::int64_t f = start; f < end; ++f)
+        const auto level = [&](const AudioData& audio)
         {
-            for (const auto& ch : input.channels)
+            double sum = 0.0;
+            for (const auto& ch : audio.channels)
             {
-                const double x = ch[std::size_t(f)];
-                inputSum += x * x;
-                inputPeak = std::max(inputPeak, std::abs(x));
+                for (std::int64_t f = start; f < end; ++f)
+                    sum += double(ch[std::size_t(f)]) * ch[std::size_t(f)];
             }
-            for (const auto& ch : output.channels)
+            return powerToDb(sum / double((end - start) * std::int64_t(audio.channels.size())));
+        };
+        levels.push_back({double(start) / input.sampleRateHz, level(input), level(output)});
+    }
+    return levels;
+}
+
+} // namespace
+
+AudioData render(Module& module, const AudioData& input, const RenderSettings& settings, RenderReport& report)
+{
+    if (input.channels.empty() || input.frames() == 0)
+        throw HostError("the input has no audio");
+    if (settings.blockFrames < 1)
+        throw HostError("the block size must be at least 1");
+    std::optional<AudioData> sidechain;
+    if (settings.sidechainPath)
+    {
+        sidechain = readAudioFile(*settings.sidechainPath);
+        if (std::abs(sidechain->sampleRateHz - input.sampleRateHz) > 0.5)
+            throw HostError("the side chain's sample rate differs from the input's");
+    }
+    const AudioData* const sidechainAudio = sidechain ? &*sidechain : nullptr;
+
+    // Gain reduction is how far below its neutral gain the effect pulls each window. The host cannot read the
+    // gain inside the plug-in, and a guess from the output alone fails where no window is at rest (a steady
+    // compressed tone is reduced throughout), so where the plug-in's dynamics can be taken out of the way it
+    // renders the input a second time so, its output gain kept: the reduction is that render's level minus
+    // this one's. It holds for every kind (an expander's or a gate's reduction is as far below the neutral
+    // gain as a compressor's) and whatever the settings and automation do to the output gain. The meter
+    // parameter is no help here: it comes once per block, with the needle's ballistics.
+    RenderSettings neutralSettings = settings;
+    neutralSettings.stateOut.reset();
+    RenderSettings asAsked = settings;
+    if (settings.progress)
+        neutralSettings.progress = [&settings](double fraction) { settings.progress(0.5 * fraction); };
+    const auto neutral = renderPass(module, input, sidechainAudio, neutralSettings, Pass::Neutral);
+    if (neutral && settings.progress)
+        asAsked.progress = [&settings](double fraction) { settings.progress(0.5 + 0.5 * fraction); };
+    AudioData output = *renderPass(module, input, sidechainAudio, asAsked, Pass::AsAsked);
+
+    report = RenderReport{};
+    report.sampleRateHz = input.sampleRateHz;
+    report.frames = input.frames();
+    const auto peakAndRms = [](const AudioData& audio, double& peakDb, double& rmsDb)
+    {
+        double peak = 0.0;
+        double sum = 0.0;
+        for (const auto& ch : audio.channels)
+        {
+            for (const float x : ch)
             {
-                const double y = ch[std::size_t(f)];
-                outputSum += y * y;
-                outputPeak = std::max(outputPeak, std::abs(y));
+                peak = std::max(peak, double(std::abs(x)));
+                sum += double(x) * x;
             }
         }
-        inputTotal += inputSum;
-        outputTotal += outputSum;
-        LevelPoint point;
-        point.timeSeconds = double(start) / input.sampleRateHz;
-        point.inputDb = powerToDb(inputSum / double((end - start) * std::int64_t(input.channels.size())));
-        point.outputDb = powerToDb(outputSum / double((end - start) * std::int64_t(output.channels.size())));
-        report.levels.push_back(point);
-    }
-    // Gains are only meaningful where there is signal; the largest of them is the effect's resting gain.
+        peakDb = amplitudeToDb(peak);
+        rmsDb = powerToDb(sum / double(audio.frames() * std::int64_t(audio.channels.size())));
+    };
+    peakAndRms(input, report.inputPeakDb, report.inputRmsDb);
+    peakAndRms(output, report.outputPeakDb, report.outputRmsDb);
+
+    report.levels = windowLevels(input, output);
+    // Gains are only meaningful where there is signal.
     const auto hasSignal = [](const LevelPoint& p) { return p.inputDb > kSignalGateDb; };
-    bool anySignal = false;
-    for (const auto& p : report.levels)
+    const auto restingGain = [&](const std::vector<LevelPoint>& levels)
     {
-        if (!hasSignal(p))
-            continue;
-        report.restingGainDb =
-            anySignal ? std::max(report.restingGainDb, p.outputDb - p.inputDb) : p.outputDb - p.inputDb;
-        anySignal = true;
+        std::optional<double> largest;
+        for (const auto& p : levels)
+        {
+            if (hasSignal(p))
+                largest = std::max(largest.value_or(p.outputDb - p.inputDb), p.outputDb - p.inputDb);
+        }
+        return largest.value_or(0.0);
+    };
+    std::vector<double> neutralOutputDb;
+    if (neutral)
+    {
+        report.reference = ReductionReference::NeutralRender;
+        const auto neutralLevels = windowLevels(input, *neutral);
+        report.restingGainDb = restingGain(neutralLevels);
+        for (const auto& p : neutralLevels)
+            neutralOutputDb.push_back(p.outputDb);
     }
-    for (auto& p : report.levels)
+    else
     {
-        p.gainReductionDb =
-            hasSignal(p) ? std::max(0.0, report.restingGainDb - (p.outputDb - p.inputDb)) : 0.0;
+        report.reference = ReductionReference::LargestGainWindow;
+        report.restingGainDb = restingGain(report.levels);
+        for (const auto& p : report.levels)
+            neutralOutputDb.push_back(p.inputDb + report.restingGainDb);
+    }
+    for (std::size_t i = 0; i < report.levels.size(); ++i)
+    {
+        auto& p = report.levels[i];
+        p.gainReductionDb = hasSignal(p) ? std::max(0.0, neutralOutputDb[i] - p.outputDb) : 0.0;
         report.maxGainReductionDb = std::max(report.maxGainReductionDb, p.gainReductionDb);
     }
-    report.inputPeakDb = amplitudeToDb(inputPeak);
-    report.outputPeakDb = amplitudeToDb(outputPeak);
-    report.inputRmsDb = powerToDb(inputTotal / double(totalFrames * std::int64_t(input.channels.size())));
-    report.outputRmsDb = powerToDb(outputTotal / double(totalFrames * std::int64_t(output.channels.size())));
     return output;
 }
 

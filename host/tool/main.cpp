@@ -295,8 +295,15 @@ int render(const Arguments& args)
                 output.channels.size());
     std::printf("Input   peak %7.2f dBFS   RMS %7.2f dBFS\n", report.inputPeakDb, report.inputRmsDb);
     std::printf("Output  peak %7.2f dBFS   RMS %7.2f dBFS\n", report.outputPeakDb, report.outputRmsDb);
-    std::printf("Largest gain reduction %.2f dB (10 ms RMS, below the resting gain of %+.2f dB)\n",
-                report.maxGainReductionDb, report.restingGainDb);
+    if (report.reference == ReductionReference::NeutralRender)
+        std::printf("Largest gain reduction %.2f dB (10 ms RMS, below the same render with the dynamics "
+                    "neutralised, gain %+.2f dB)\n",
+                    report.maxGainReductionDb, report.restingGainDb);
+    else
+        std::printf(
+            "Largest gain reduction %.2f dB (10 ms RMS, below the resting gain of %+.2f dB, estimated "
+            "from the window with the largest gain)\n",
+            report.maxGainReductionDb, report.restingGainDb);
     return 0;
 }
 

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -26,6 +29,15 @@ std::vector<float> squareWave(double rmsDb, double seconds, double startSeconds 
     std::vector<float> samples(frames, 0.0f);
     for (std::size_t i = start; i < frames; ++i)
         samples[i] = (i / kHalfPeriod) % 2 == 0 ? amplitude : -amplitude;
+    return samples;
+}
+
+std::vector<float> sineWave(double rmsDb, double seconds)
+{
+    const float amplitude = float(std::sqrt(2.0) * std::pow(10.0, rmsDb / 20.0));
+    std::vector<float> samples(std::size_t(seconds * kSampleRateHz));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = amplitude * float(std::sin(2.0 * std::numbers::pi * 220.0 * double(i) / kSampleRateHz));
     return samples;
 }
 
@@ -153,5 +165,84 @@ TEST_F(CompressorRender, AnAutomatedRenderDoesNotDependOnTheBlockSize)
             largest = std::max(largest, std::abs(outputs[k].channels[0][i] - outputs[0].channels[0][i]));
         EXPECT_LT(20.0 * std::log10(double(largest) + 1e-30), -80.0)
             << "render " << k << " against blocks of 32";
+    }
+}
+
+// The reduction the summary reports is the one the engine applies, against the gain the effect has without
+// its dynamics (the output gain included), in every kind, however the settings move.
+TEST_F(CompressorRender, ReportsTheGainReductionTheDynamicsApply)
+{
+    struct Case
+    {
+        const char* name;
+        bool sine;
+        double toneDb;
+        std::vector<std::string> settings;
+        std::vector<std::string> automations;
+        double outputGainDb;
+        double expectedDb; // the steady reduction; for the sine, below its measured levels
+    };
+    const std::vector<Case> cases{
+        {"compressor, 12 dB over at ratio 4", false, -12.0, {"Threshold=-24", "Ratio=4"}, {}, 6.0, 9.0},
+        {"limiter", false, -12.0, {"Threshold=-24", "Processor=LIMIT"}, {}, 0.0, 12.0},
+        {"expander, 13 dB under at ratio 4",
+         false,
+         -33.0,
+         {"Threshold=-20", "Ratio=4", "Processor=EXPAND"},
+         {},
+         6.0,
+         9.75},
+        {"gate", false, -33.0, {"Threshold=-20", "Processor=GATE"}, {}, 0.0, 13.0},
+        // An RMS detector with a slow release reads a sine above its RMS, so the engine takes away more
+        // than the static curve gives for the tone's level.
+        {"sine", true, -12.0, {"Threshold=-24", "Ratio=4"}, {}, 6.0, 0.0},
+        // Automation of the kind or the ratio belongs to the dynamics; that of the output gain does not.
+        {"gate from 0.3 s",
+         false,
+         -33.0,
+         {"Threshold=-20", "Ratio=1"},
+         {"Processor=COMP@0,GATE@0.3"},
+         0.0,
+         13.0},
+        {"rising output gain", false, -12.0, {"Threshold=0"}, {"Output Gain=0@0,12@1"}, 0.0, 0.0},
+    };
+    for (const auto& c : cases)
+    {
+        const auto input = mono(c.sine ? sineWave(c.toneDb, 1.0) : squareWave(c.toneDb, 1.0));
+        vst3host::RenderSettings settings;
+        settings.assignments = {"CompOFFON=SWITCH ON", "Knee Width=0", "Attack Time=10", "Release Time=200",
+                                "Output Gain=" + std::to_string(c.outputGainDb)};
+        settings.assignments.insert(settings.assignments.end(), c.settings.begin(), c.settings.end());
+        settings.automations = c.automations;
+        double lastFraction = 0.0;
+        settings.progress = [&](double fraction)
+        {
+            EXPECT_GT(fraction, lastFraction) << c.name;
+            lastFraction = fraction;
+        };
+        vst3host::RenderReport report;
+        const auto output = vst3host::render(module_, input, settings, report);
+        EXPECT_DOUBLE_EQ(lastFraction, 1.0) << c.name << ": both renders make one progress";
+
+        const double expected =
+            c.sine ? rmsDb(input.channels[0], 0.6, 1.0) + c.outputGainDb - rmsDb(output.channels[0], 0.6, 1.0)
+                   : c.expectedDb;
+        EXPECT_EQ(report.reference, vst3host::ReductionReference::NeutralRender) << c.name;
+        double steadySum = 0.0;
+        int steadyWindows = 0;
+        for (const auto& window : report.levels)
+        {
+            if (window.timeSeconds >= 0.6 && window.timeSeconds < 0.99)
+            {
+                steadySum += window.gainReductionDb;
+                ++steadyWindows;
+            }
+        }
+        EXPECT_NEAR(steadySum / steadyWindows, expected, 0.25) << c.name;
+        EXPECT_GE(report.maxGainReductionDb, expected - 0.25) << c.name;
+        if (c.automations.empty())
+        {
+            EXPECT_NEAR(report.restingGainDb, c.outputGainDb, 0.05) << c.name;
+        }
     }
 }

@@ -67,6 +67,8 @@ TEST(Render, AppliesAssignmentsToEveryFrameOfEveryChannelAcrossOddBlocks)
         }
         EXPECT_NEAR(report.outputRmsDb - report.inputRmsDb, -6.0, 0.01);
         EXPECT_NEAR(report.outputPeakDb - report.inputPeakDb, -6.0, 0.01);
+        EXPECT_EQ(report.reference, vst3host::ReductionReference::LargestGainWindow)
+            << "the fake has no Ratio";
         EXPECT_NEAR(report.restingGainDb, -6.0, 0.01);
         EXPECT_NEAR(report.maxGainReductionDb, 0.0, 0.01) << "a steady gain reduces nothing below itself";
         EXPECT_EQ(report.levels.size(), 3u) << "10 ms windows of 480 frames";

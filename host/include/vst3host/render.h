@@ -34,9 +34,21 @@ struct LevelPoint
     double timeSeconds = 0.0;
     double inputDb = -96.0;
     double outputDb = -96.0;
-    // The resting gain minus this window's gain (output level - input level): how far the effect pulls the
-    // signal below the gain it applies when idle (makeup gain included there). 0 for windows without signal.
+    // How far the effect pulls this window below its neutral output (see ReductionReference), in dB. 0 for
+    // windows without signal.
     double gainReductionDb = 0.0;
+};
+
+// What gain reduction is measured against.
+enum class ReductionReference
+{
+    // The same render with the plug-in's dynamics out of the way and the rest of its settings kept, its
+    // output gain too (our plug-in at Processor COMP and Ratio 1): a window's reduction is that render's
+    // output level minus this one's, for a compressor, a limiter, an expander and a gate alike.
+    NeutralRender,
+    // Any other plug-in: the window's input level plus restingGainDb, minus its output level. Only an
+    // estimate: a signal reduced throughout (a steady compressed tone) has no window at rest.
+    LargestGainWindow,
 };
 
 struct RenderReport
@@ -47,8 +59,9 @@ struct RenderReport
     double inputRmsDb = -96.0;
     double outputPeakDb = -96.0;
     double outputRmsDb = -96.0;
-    // The largest gain (output level - input level) of any window with signal: what the effect applies at
-    // rest.
+    ReductionReference reference = ReductionReference::LargestGainWindow;
+    // What the effect applies at rest (output gain included): the largest gain (output level - input level)
+    // of any window with signal, in the neutral render where there is one.
     double restingGainDb = 0.0;
     double maxGainReductionDb = 0.0;
     std::vector<LevelPoint> levels; // one per analysis window of 10 ms
@@ -56,8 +69,9 @@ struct RenderReport
 
 // Runs `input` (and the side chain, when given) through the module's audio effect class, as a host would:
 // stereo or mono main buses after the input's channel count, the side-chain bus after the side-chain file (a
-// missing side chain is silence), the state, program and assignments applied, then block by block. Returns
-// the output (as many channels as the main output bus) and fills `report`. Throws HostError.
+// missing side chain is silence), the state, program and assignments applied, then block by block. Where the
+// plug-in's dynamics can be neutralised (ReductionReference) it renders the input twice, neutralised first.
+// Returns the output (as many channels as the main output bus) and fills `report`. Throws HostError.
 AudioData render(Module& module, const AudioData& input, const RenderSettings& settings,
                  RenderReport& report);
 
