@@ -107,6 +107,7 @@ public:
             gainDb = law.gainDb(detector->getLevelDb());
         gain = dspmath::exp(gainDb * kNepersPerDb);
         output = gain * outputGain * x;
+        deepestGainDb = std::min(deepestGainDb, gainDb);
         return output;
     }
 
@@ -125,6 +126,7 @@ public:
         double frameGainDb = gainDb;
         double frameGain = gain;
         double frameOutput = output;
+        double deepest = deepestGainDb;
         for (uint32_t i = 0; i < frames; ++i)
         {
             const double x = audio[i];
@@ -138,6 +140,7 @@ public:
                 if (computes)
                     frameGainDb = law.gainDb(level.getLevelDb());
                 frameGain = dspmath::exp(frameGainDb * kNepersPerDb);
+                deepest = std::min(deepest, frameGainDb);
             }
             frameOutput = frameGain * outputGain * x;
             write(i, frameOutput);
@@ -149,6 +152,7 @@ public:
         gainDb = frameGainDb;
         gain = frameGain;
         output = frameOutput;
+        deepestGainDb = deepest;
     }
 
     // The gain computer alone: gain in dB for a detected level in dB.
@@ -172,6 +176,7 @@ public:
         double frameGainDb = gainDb;
         double frameGain = gain;
         double frameOutput = output;
+        double deepest = deepestGainDb;
         for (uint32_t i = 0; i < frames; ++i)
         {
             nowDetectorGain *= moving.detectorGainFactor;
@@ -192,6 +197,7 @@ public:
                 if (computes)
                     frameGainDb = now.gainDb(level.getLevelDb());
                 frameGain = dspmath::exp(frameGainDb * kNepersPerDb);
+                deepest = std::min(deepest, frameGainDb);
             }
             frameOutput = frameGain * nowOutputGain * x;
             write(i, frameOutput);
@@ -202,6 +208,7 @@ public:
         gainDb = frameGainDb;
         gain = frameGain;
         output = frameOutput;
+        deepestGainDb = deepest;
     }
 
     // The RMS level below which a compressor or limiter with this law is known to compute 0 dB: under the
@@ -225,6 +232,8 @@ public:
     double gain = 1.0; // linear gain of the last sample
     double gainDb = 0.0;
     double output = 0.0;
+    // The lowest gain of any frame since the caller last set it (to 0 dB): the deepest reduction.
+    double deepestGainDb = 0.0;
 
     const GainLaw& getLaw() const noexcept { return law; }
     // The detector, for loops that run it frame by frame with settings of their own.

@@ -23,10 +23,10 @@ constexpr double kRegistrationSampleRate = 44100.0;
 constexpr uint32_t kMovingIdLimit = PluginCore::kMovingIdLimit;
 constexpr uint32_t kDisplayPrecision = 2;
 
-// The gain-reduction meter's ballistics.
+// The gain-reduction meter's ballistics: toward more reduction in 10 ms, back in 200 ms.
 constexpr double kMeterAttackMs = 10.0;
 constexpr double kMeterReleaseMs = 200.0;
-constexpr uint32_t kMeterDetectorMode = 2;
+constexpr uint32_t kMeterDetectorMode = 3; // a reduction meter
 
 // Four characters, lowest byte first.
 constexpr uint32_t fourCharCode(const char (&code)[5]) noexcept
@@ -361,6 +361,7 @@ bool PluginCore::postUpdateParameter(uint32_t, double, UpdateInfo&)
 bool PluginCore::preProcessBlock(BlockInfo& block)
 {
     collectChanges(block);
+    engine->deepestGainDb = 0.0;
     return true;
 }
 
@@ -522,8 +523,25 @@ void PluginCore::changeProcessor(int32_t processor)
 
 bool PluginCore::postProcessBlock(BlockInfo&)
 {
+    // The block's deepest reduction; switched off or bypassed, the needle rests on the left.
+    const bool out = (compressorOn.atRest() && !compressorOn.on()) || (bypass.atRest() && bypass.on());
+    m_dMeterComp = out ? 0.0f : meterValueForGainDb(engine->deepestGainDb);
     readMeterVariables();
+    // Held at its deepest until the editor takes it.
+    float held = meterHold.load(std::memory_order_relaxed);
+    while (m_dMeterComp < held &&
+           !meterHold.compare_exchange_weak(held, m_dMeterComp, std::memory_order_relaxed))
+    {
+    }
     return true;
+}
+
+double PluginCore::takeMeterValue(uint32_t controlID)
+{
+    if (controlID != controlID::m_dMeterComp)
+        return PluginBase::takeMeterValue(controlID);
+    const float held = meterHold.exchange(kNoMeterReading, std::memory_order_relaxed);
+    return held == kNoMeterReading ? getParameterValue(controlID) : held;
 }
 bool PluginCore::onGuiParameterChange(uint32_t, double)
 {
@@ -728,7 +746,6 @@ void PluginCore::runSteadyOrGliding(const float* audio, const float* sideChain, 
         run.gliding = &moving;
     }
     compressorLoop(run, m_uSCFilterOffOn == 1 ? scFilter.get() : nullptr, *engine);
-    m_dMeterComp = meterValueForGainDb(engine->getGainDb());
 }
 
 bool PluginCore::glidesAsAWhole(uint32_t frames) const noexcept
@@ -802,6 +819,4 @@ void PluginCore::runTransitionStretch(const Channels& channels, uint32_t frames)
     run.filterQOctave = ramp(filterQOctave);
     run.filterMoves = !filterOctave.atRest() || !filterQOctave.atRest();
     runTransition(run, *scFilter, *engine);
-    if (run.compressorOn.value > 0.0 || run.compressorOn.step > 0.0)
-        m_dMeterComp = meterValueForGainDb(engine->getGainDb());
 }

@@ -13,6 +13,7 @@
 #include "transitionloop.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     bool onGuiParameterChange(uint32_t controlID, double actual) override;
     bool handleMessage(KernelMessage& message) override;
     bool handleMidiEvent(MidiEventInfo& event) override;
+    // The gain-reduction meter's deepest value since the last call (the last block's when no block ran).
+    double takeMeterValue(uint32_t controlID) override;
 
     // Test hooks for the ways through a block: the loop built for another instruction set (false, and no
     // change, when this CPU lacks it), or processFrame frame by frame.
@@ -148,6 +151,9 @@ private:
     std::array<const PluginParameter*, kMovingIdLimit> movingParameters{};
     std::vector<Change> changes; // reserved at construction; never grows on the audio thread
     uint32_t nextChange = 0;
+    // The lowest meter value of the blocks since the editor last took it; kNoMeterReading when none ran.
+    static constexpr float kNoMeterReading = 2.0f;
+    std::atomic<float> meterHold{kNoMeterReading};
     // Processed frames while Bypass passes the input: the detector keeps following the signal.
     std::array<float, 1024> discarded{};
 

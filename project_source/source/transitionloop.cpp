@@ -1,5 +1,6 @@
 #include "transitionloop.h"
 
+#include <algorithm>
 #include <cmath>
 
 void runTransition(TransitionRun run, SideChainFilter& filter, DynamicsEngine& engine) noexcept
@@ -56,6 +57,7 @@ void runTransition(TransitionRun run, SideChainFilter& filter, DynamicsEngine& e
                 gainDb = oldGainDb + newProcessor * (gainDb - oldGainDb);
             }
             engine.gainDb = gainDb;
+            engine.deepestGainDb = std::min(engine.deepestGainDb, compressorOn * gainDb);
             engine.gain = std::exp(gainDb * DynamicsEngine::kNepersPerDb);
             y = std::exp(compressorOn * (gainDb + outputGainDb) * DynamicsEngine::kNepersPerDb) * x;
             engine.output = y;

@@ -377,9 +377,9 @@ TEST_F(CoreFixture, RetunesTheSideChainFilterWhenFrequencyOrQChange)
     EXPECT_DOUBLE_EQ(core.getSideChainFilter().damping, 0.1);
 }
 
-TEST_F(CoreFixture, MeterReadsGainReductionAndFreezesWhenSwitchedOff)
+TEST_F(CoreFixture, MeterReadsEachBlocksDeepestReductionAndRestsOnTheLeftWhenSwitchedOff)
 {
-    // Off since construction: the meter has never been written.
+    // Off since construction: the needle rests on the left.
     run(8, {{1, 1}, 1, 1, 0}, {0.5f});
     EXPECT_EQ(core.getParameterValue(controlID::m_dMeterComp), 0.0);
 
@@ -396,18 +396,45 @@ TEST_F(CoreFixture, MeterReadsGainReductionAndFreezesWhenSwitchedOff)
     const double gainDb = core.getEngine().getGainDb();
     EXPECT_NEAR(gainDb, -12.0 - 20.0 * std::log10(0.5), 1e-6);
     const double meter = core.getParameterValue(controlID::m_dMeterComp);
-    EXPECT_FLOAT_EQ(static_cast<float>(meter), PluginCore::meterValueForGainDb(gainDb));
-    EXPECT_NEAR(meter, 0.84 + 0.05 * gainDb, 1e-6);
+    EXPECT_NEAR(meter, PluginCore::meterValueForGainDb(gainDb), 1e-6);
 
-    // Switched off (in effect after the next sync): the input passes untouched and the meter freezes.
+    // A block whose loud part is over before its end reads the reduction of its loud part, not its last
+    // frame's.
+    set(controlID::m_dRelease_mSec, 20.0);
+    run(4, {{1, 1}, 1, 1, 0}, {0.5f});
+    std::vector<float> burst(kBlockFrames, 0.01f);
+    std::fill(burst.begin(), burst.begin() + 200, 0.5f);
+    runSamples(burst);
+    EXPECT_GT(core.getEngine().getGainDb(), gainDb + 3.0);
+    EXPECT_NEAR(core.getParameterValue(controlID::m_dMeterComp), meter, 1e-6);
+
+    // Switched off: once the crossfade has ended the input passes untouched and the needle rests on the left.
     set(controlID::m_uCompOFFON, 0);
     run(4, {{1, 1}, 1, 1, 0}, {0.5f});
-    const double frozen = core.getParameterValue(controlID::m_dMeterComp);
-    EXPECT_FLOAT_EQ(static_cast<float>(frozen), static_cast<float>(meter));
     const std::vector<float> out = run(8, {{1, 2}, 1, 2, 0}, {0.03f});
     EXPECT_EQ(out[0], 0.03f);
     EXPECT_EQ(out[1], 0.03f);
-    EXPECT_EQ(core.getParameterValue(controlID::m_dMeterComp), frozen);
+    EXPECT_EQ(core.getParameterValue(controlID::m_dMeterComp), 0.0);
+}
+
+TEST_F(CoreFixture, TheEditorTakesTheDeepestMeterValueSinceItLastLooked)
+{
+    set(controlID::m_uCompOFFON, 1);
+    set(controlID::m_uProcessor, kProcessorLimit);
+    set(controlID::m_dThreshold, -12.0);
+    set(controlID::m_dAttack_mSec, 1.0);
+    set(controlID::m_dRelease_mSec, 20.0);
+    run(20, {{1, 1}, 1, 1, 0}, {0.5f});
+    const double deep = core.getParameterValue(controlID::m_dMeterComp);
+    core.takeMeterValue(controlID::m_dMeterComp);
+    // A loud block, then quiet ones: the editor, looking after them, still sees the loud one.
+    run(1, {{1, 1}, 1, 1, 0}, {0.5f});
+    run(6, {{1, 1}, 1, 1, 0}, {0.01f});
+    const double shallow = core.getParameterValue(controlID::m_dMeterComp);
+    EXPECT_GT(shallow, deep + 0.2);
+    EXPECT_NEAR(core.takeMeterValue(controlID::m_dMeterComp), deep, 1e-6);
+    // With no block since, the last block's value.
+    EXPECT_EQ(core.takeMeterValue(controlID::m_dMeterComp), shallow);
 }
 
 // The ways through a block that needs nothing between frames: frame by frame, and the block loop built for

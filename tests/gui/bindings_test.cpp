@@ -251,11 +251,16 @@ TEST_F(Bindings, TheMeterFollowsTheTimerAndNeverAHostRefresh)
     EXPECT_EQ(connector.timerTicks, ticksBefore + 1);
     // The tick redrew the meter: its detector took one step toward the value.
     EXPECT_GT(meter->getDetector().getEnvelope(), 0.f);
-    // Every tick redraws it, also once the shown value has stopped falling: the release runs its course
-    // (RMS detection keeps the square of the level).
+    // The gain-reduction meter follows how far its value lies below full scale: toward more reduction
+    // (a lower value) at once, back with its release.
     connector.normalized[kMeterTag] = 0.1;
+    tick();
+    EXPECT_NEAR(meter->getDetector().getEnvelope(), 0.9f, 0.01f);
+    connector.normalized[kMeterTag] = 0.84;
+    tick();
+    EXPECT_GT(meter->getDetector().getEnvelope(), 0.5f);
     tick(40);
-    EXPECT_NEAR(meter->getDetector().getEnvelope(), 0.01f, 1e-4f);
+    EXPECT_NEAR(meter->getDetector().getEnvelope(), 0.16f, 1e-3f);
 }
 
 TEST_F(Bindings, ThePresetWriterTagSnapsBackAndATagWithoutParameterIsStillBoundAndReported)

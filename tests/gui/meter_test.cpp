@@ -130,14 +130,15 @@ protected:
         return makeStrip(kWidth, kFrameHeight, frames);
     }
 
-    CVuMeterEx* addMeter(bool inverted, double frameHeight = kFrameHeight, double zeroFrame = 52.)
+    CVuMeterEx* addMeter(bool inverted, double frameHeight = kFrameHeight, double zeroFrame = 52.,
+                         int32_t mode = MeterDetector::kPeak)
     {
         auto* meter = new CVuMeterEx(CRect(0, 0, kWidth, kFrameHeight), makeNeedleStrip(), nullptr, kFrames,
                                      inverted, true);
         meter->setFrameHeight(frameHeight);
         meter->setFrameCount(kFrames);
         meter->setZeroFrame(zeroFrame);
-        meter->setupBallistics(20.f, 10.f, 200.f, true, MeterDetector::kPeak, false);
+        meter->setupBallistics(20.f, 10.f, 200.f, true, mode, false);
         frame->addView(meter);
         return meter;
     }
@@ -186,6 +187,23 @@ TEST_F(NeedleMeterTest, TheNeedleFallsNoFasterThanTheDecreaseStepAllows)
     EXPECT_GE(afterOneRedraw, 71);
     EXPECT_LT(afterOneRedraw, 79);
     EXPECT_EQ(shownFrame(meter, 0.f, 80), 0);
+}
+
+// The gain-reduction needle at the timer's 20 steps a second: a 300 ms burst of 10 dB of reduction (0.05 of
+// the scale a dB below the rest at 0.84) shows at once, whatever the decrease step, and the needle comes back
+// with the 200 ms release.
+TEST_F(NeedleMeterTest, AReductionNeedleShowsABurstAtOnceAndComesBackWithItsRelease)
+{
+    auto* meter = addMeter(false, kFrameHeight, 52., MeterDetector::kReduction);
+    meter->setDecreaseStepValue(0.1f);
+    const float rest = 0.84f;
+    const float burst = rest - 0.05f * 10.f;
+    EXPECT_EQ(shownFrame(meter, rest, 40), 66);
+    EXPECT_NEAR(shownFrame(meter, burst), 26, 1);
+    EXPECT_EQ(shownFrame(meter, burst, 5), 26);
+    // Back by 63 % in 200 ms (four steps), and on the rest again within a second.
+    EXPECT_NEAR(shownFrame(meter, rest, 4), 26 + 0.63 * (66 - 26), 2);
+    EXPECT_EQ(shownFrame(meter, rest, 16), 66);
 }
 
 // Only a step that moves the needle to another frame asks for drawing: a settled meter, a still one and a

@@ -61,7 +61,8 @@ public:
     // A user edit: kernel, host parameter and host (one performEdit) take the value. The GUI reports it
     // between beginParameterEdit and endParameterEdit of its id.
     virtual void reportParameterChange(uint32_t controlID, double actual, double normalized) = 0;
-    // The host parameter's normalised value; 0 for an unknown id.
+    // The host parameter's normalised value; 0 for an unknown id. For a meter, the kernel's reading for this
+    // timer tick (the deepest since the last one, for a meter that holds one).
     virtual double getParameterNormalized(uint32_t controlID) = 0;
     // The host parameter's value in plain units; 0 for an unknown id.
     virtual double getParameterActual(uint32_t controlID) = 0;

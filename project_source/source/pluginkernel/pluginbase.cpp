@@ -114,6 +114,11 @@ bool PluginBase::handleMidiEvent(MidiEventInfo&)
     return true;
 }
 
+double PluginBase::takeMeterValue(uint32_t controlID)
+{
+    return getParameterValue(controlID);
+}
+
 uint32_t PluginBase::addParameter(std::unique_ptr<PluginParameter> parameter, double registrationSampleRate)
 {
     parameter->initSmoothing(registrationSampleRate);

@@ -37,6 +37,9 @@ public:
     virtual bool onGuiParameterChange(uint32_t controlID, double actual);
     virtual bool handleMessage(KernelMessage& message);
     virtual bool handleMidiEvent(MidiEventInfo& event);
+    // A meter's value for the editor's next reading; called on the UI thread while the audio thread runs.
+    // By default the value of the last block.
+    virtual double takeMeterValue(uint32_t controlID);
 
     // Registry.
     uint32_t addParameter(std::unique_ptr<PluginParameter> parameter, double registrationSampleRate);

@@ -2,6 +2,8 @@
 
 #include "vst3plugin.h"
 
+#include <algorithm>
+
 namespace Steinberg::Vst::Tessel
 {
 
@@ -127,6 +129,11 @@ void GUIPluginConnector::reportParameterChange(uint32_t controlID, double actual
 
 double GUIPluginConnector::getParameterNormalized(uint32_t controlID)
 {
+    // A meter comes from the audio path itself, so that it moves whether or not the host passes the
+    // plug-in's outgoing values back to its controller.
+    const PluginParameter* source = kernel ? kernel->findParameter(controlID) : nullptr;
+    if (source && source->valueKind == ValueKind::Meter)
+        return std::clamp(kernel->takeMeterValue(controlID), 0.0, 1.0);
     const Parameter* parameter = shell ? shell->getParameterObject(controlID) : nullptr;
     return parameter ? parameter->getNormalized() : 0.0;
 }

@@ -27,7 +27,10 @@ void CVuMeterEx::setupBallistics(float rate, float attackMs, float releaseMs, bo
 
 float CVuMeterEx::nextLevel() noexcept
 {
-    const float shown = std::max(value, oldValue - decreaseValue);
+    // A reduction meter's ballistics say how fast it falls and comes back; a level meter falls by at most
+    // its decrease step a tick.
+    const bool reduction = detector.getMode() == MeterDetector::kReduction;
+    const float shown = reduction ? value : std::max(value, oldValue - decreaseValue);
     oldValue = shown;
     return detector.processLevel(shown);
 }

@@ -38,6 +38,8 @@ float MeterDetector::processLevel(float x) noexcept
     float input = std::fabs(x);
     if (detectionMode == kMeanSquare || detectionMode == kRms)
         input *= input;
+    else if (detectionMode == kReduction)
+        input = 1.f - std::min(input, 1.f);
     const float coefficient = input > envelope ? attackCoefficient : releaseCoefficient;
     float e = coefficient * (envelope - input) + input;
     if (e != 0.f && std::fabs(e) < std::numeric_limits<float>::min())
@@ -50,6 +52,8 @@ float MeterDetector::processLevel(float x) noexcept
     envelope = e;
     if (detectionMode == kRms)
         e = std::sqrt(e);
+    else if (detectionMode == kReduction)
+        e = 1.f - e;
     if (!logarithmic)
         return e;
     if (e <= 0.f)

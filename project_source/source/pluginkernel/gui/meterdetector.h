@@ -1,5 +1,5 @@
 // The ballistics of a GUI meter: a one-pole envelope follower in single precision, advanced one step
-// per redraw of the meter, with peak, mean-square or RMS detection and an optional dB scale.
+// per redraw of the meter, with peak, mean-square, RMS or reduction detection and an optional dB scale.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,10 @@ public:
         kPeak = 0,
         kMeanSquare = 1,
         kRms = 2,
+        // A gain-reduction meter, whose value falls as the reduction deepens: peak detection of how far the
+        // value lies below full scale, so that the attack moves the needle toward more reduction and the
+        // release brings it back.
+        kReduction = 3,
     };
 
     // `rate` is the number of steps per second. With `analogTimeConstant` the times are those to reach
@@ -30,6 +34,7 @@ public:
     float getAttackCoefficient() const noexcept { return attackCoefficient; }
     float getReleaseCoefficient() const noexcept { return releaseCoefficient; }
     float getEnvelope() const noexcept { return envelope; }
+    int32_t getMode() const noexcept { return detectionMode; }
 
 private:
     float attackCoefficient{0.f};
