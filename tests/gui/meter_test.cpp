@@ -4,9 +4,13 @@
 
 #include "meterdetector.h"
 #include "offscreenframe.h"
+#include "plugincore.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <vector>
 
 namespace VSTGUI::Test
 {
@@ -294,6 +298,108 @@ TEST(LedMeter, LightsFromTheBottomOrFromTheTopWhenInvertedAndTwoLedsAreALamp)
     EXPECT_EQ(litRows(frame, meter, 0.49f, 1), "00000000");
     EXPECT_EQ(litRows(frame, meter, 0.5f, 1), "11111111");
     EXPECT_EQ(litRows(frame, meter, 0.f, 1), "00000000");
+}
+
+// The needle as the editor runs it beside the audio: the kernel processes 512-frame blocks at 48 kHz, and at
+// every 50 ms tick the meter takes the kernel's deepest reading since the last one through the shipped
+// ballistics. The needle's reduction (0.05 of the scale a dB below the rest at 0.84) is compared with the
+// gain the engine applied.
+class NeedleBesideTheAudio : public ::testing::Test
+{
+protected:
+    static constexpr double kRateHz = 48000.0;
+    static constexpr uint32_t kBlock = 512;
+    static constexpr uint32_t kTickFrames = 2400;
+
+    void SetUp() override
+    {
+        for (const auto& [id, value] :
+             std::vector<std::pair<uint32_t, double>>{{controlID::m_uCompOFFON, 1},
+                                                      {controlID::m_dThreshold, -30},
+                                                      {controlID::m_dRatio, 4},
+                                                      {controlID::m_dAttack_mSec, 10},
+                                                      {controlID::m_dRelease_mSec, 200}})
+            core.setParameterValue(id, value);
+        ResetSettings settings{kRateHz, 24};
+        core.reset(settings);
+        const PluginParameter* meterParameter = core.findParameter(controlID::m_dMeterComp);
+        needle.setupBallistics(20.f, static_cast<float>(meterParameter->meterAttackMs),
+                               static_cast<float>(meterParameter->meterReleaseMs), true,
+                               static_cast<int32_t>(meterParameter->detectorMode), false);
+    }
+
+    // Runs `input` through the kernel; per tick, the needle's reduction in dB and the engine's deepest gain
+    // (dB, negative) during the tick.
+    void play(const std::vector<float>& input)
+    {
+        std::vector<float> out(kBlock);
+        HostTimeInfo time;
+        double deepestInTick = 0.0;
+        for (std::size_t start = 0; start + kBlock <= input.size(); start += kBlock)
+        {
+            std::vector<float> block(input.begin() + std::ptrdiff_t(start),
+                                     input.begin() + std::ptrdiff_t(start + kBlock));
+            float* in = block.data();
+            float* outPtr = out.data();
+            BlockInfo info;
+            info.inputs = &in;
+            info.outputs = &outPtr;
+            info.numInputChannels = info.numOutputChannels = 1;
+            info.numFrames = kBlock;
+            info.channelPairing = {kChannelFormatMono, kChannelFormatMono};
+            info.hostTime = &time;
+            core.processBlock(info);
+            deepestInTick = std::min(deepestInTick, core.getEngine().deepestGainDb);
+            if ((start + kBlock) / kTickFrames != start / kTickFrames)
+            {
+                needle.setValue(static_cast<float>(core.takeMeterValue(controlID::m_dMeterComp)));
+                needle.advance();
+                const float level = needle.getDetector().getEnvelope();
+                needleDb.push_back((1.0 - level - 0.84) / 0.05);
+                engineDb.push_back(deepestInTick);
+                deepestInTick = 0.0;
+            }
+        }
+    }
+
+    PluginCore core;
+    CVuMeterEx needle{CRect(0, 0, 4, 3), nullptr, nullptr, 80, false, true};
+    std::vector<double> needleDb;
+    std::vector<double> engineDb;
+};
+
+TEST_F(NeedleBesideTheAudio, ASteadyToneReadsItsReductionWithinADecibel)
+{
+    std::vector<float> tone(static_cast<std::size_t>(kRateHz));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = float(0.35 * std::sin(2.0 * std::numbers::pi * 997.0 * double(i) / kRateHz));
+    play(tone);
+    // The tone's -12 dB RMS lies 18 dB over the threshold, 13.5 dB of reduction at 4:1; the detector's ripple
+    // reaches deeper on the tone's crests.
+    EXPECT_LT(engineDb.back(), -13.0);
+    EXPECT_GT(engineDb.back(), -16.0);
+    EXPECT_NEAR(needleDb.back(), engineDb.back(), 1.0);
+}
+
+TEST_F(NeedleBesideTheAudio, TheLoudestNoteOfAPhraseReadsItsReductionWithinTwoDecibels)
+{
+    // Plucked notes 300 ms apart, loud and soft, each a decaying tone, against the demo's threshold of -24 dB
+    // (the needle's scale ends 16.8 dB down).
+    core.setParameterValue(controlID::m_dThreshold, -24.0);
+    std::vector<float> phrase(std::size_t(2.4 * kRateHz), 0.0f);
+    const double amplitudes[] = {0.1, 0.5, 0.05, 0.9, 0.2, 0.3, 0.08, 0.4};
+    for (std::size_t note = 0; note < std::size(amplitudes); ++note)
+        for (std::size_t i = 0; i < std::size_t(0.3 * kRateHz); ++i)
+        {
+            const double t = double(i) / kRateHz;
+            phrase[note * std::size_t(0.3 * kRateHz) + i] +=
+                float(amplitudes[note] * std::exp(-t * 8.0) * std::sin(2.0 * std::numbers::pi * 196.0 * t));
+        }
+    play(phrase);
+    const double deepestApplied = *std::min_element(engineDb.begin(), engineDb.end());
+    const double deepestShown = *std::min_element(needleDb.begin(), needleDb.end());
+    EXPECT_LT(deepestApplied, -10.0);
+    EXPECT_NEAR(deepestShown, deepestApplied, 2.0);
 }
 
 } // namespace
