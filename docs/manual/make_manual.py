@@ -6,15 +6,25 @@ Everything a user reads about a parameter (its name, range, default and unit) co
 disagrees with the build it comes with. The markers on each picture sit where the UI description places the
 controls, named by the parameter each one is bound to.
 
-    make_manual.py --version V --info INFO.txt --uidesc PluginGUI.uidesc --pages DIR --out MANUAL.html
+The graphs of the four kinds of dynamics are what the built module does to steady tones, rendered through it
+with `vst3host render`, and the libraries a Linux user needs are the ones the module links.
 
-DIR holds <page>.jpg for each page at 100 % (gui-render, then JPEG). The output depends on nothing else: the same inputs
-give the same bytes.
+    make_manual.py --version V --info INFO.txt --uidesc PluginGUI.uidesc --pages DIR --host VST3HOST
+                   --bundle BUNDLE --needed NEEDED.txt --out MANUAL.html
+
+DIR holds <page>.jpg for each page at 100 % (gui-render, then JPEG); NEEDED.txt is `readelf -d` of the Linux module.
+The output depends on nothing else: the same inputs give the same bytes.
 """
 import argparse
+import array
 import base64
 import html
+import math
 import re
+import struct
+import subprocess
+import sys
+import tempfile
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
@@ -162,35 +172,100 @@ def control_positions(uidesc_path):
     return pages, size, selector, labels
 
 
-def transfer_curve_svg(kind):
-    """Output level over input level (dB) for one kind of dynamics at threshold -30 dB, ratio 4, knee 6 dB."""
-    size, low, high = 150, -60.0, 0.0
-    threshold, ratio, knee = -30.0, 4.0, 6.0
+# The setting the graphs show, as `vst3host render --set` takes it; Processor is each graph's own.
+CURVE_SETTINGS = {"CompOFFON": "SWITCH ON", "Threshold": "-20", "Ratio": "4", "Knee Width": "6",
+                  "Attack Time": "20", "Release Time": "1000", "Time Constant": "Digital", "Output Gain": "0"}
+# The graphs' axes (dB) and the tones: one step of a 440 Hz sine for every dB from -60 dB RMS up to full scale
+# (-3 dB RMS, its peaks at 0 dBFS), each held long enough for the detector to settle, its output measured over
+# the last part of the step.
+CURVE_LOW_DB, CURVE_HIGH_DB = -60, 0
+CURVE_TONES_DB = range(-60, -2)
+CURVE_RATE, CURVE_TONE_HZ, CURVE_STEP_SECONDS, CURVE_MEASURED_SECONDS = 48000, 440.0, 0.5, 0.2
 
-    # The slope of the gain beyond the threshold, as the dynamics engine takes it: compressor 1 - 1/ratio,
-    # limiter 1 (nothing passes above), expander 1/ratio - 1, gate -1 (the expander at an infinite ratio).
-    slope = {"compressor": 1.0 - 1.0 / ratio, "limiter": 1.0, "expander": 1.0 / ratio - 1.0, "gate": -1.0}[kind]
 
-    def gain_computer(level):
-        # Compressors act on the distance above the threshold, expanders on the distance below it.
-        beyond = level - threshold if slope > 0 else threshold - level
-        if 2 * beyond <= -knee:
-            return level
-        if 2 * beyond < knee:
-            return level - slope * (beyond + knee / 2) ** 2 / (2 * knee)
-        return level - slope * beyond
+def signed(number):
+    """A number as the manual prints it, with a true minus sign."""
+    return f"{float(number):g}".replace("-", "&minus;")
+
+
+def write_wav(path, rate, samples):
+    """Mono 32-bit float WAV."""
+    data = array.array("f", samples)
+    if sys.byteorder == "big":
+        data.byteswap()
+    payload = data.tobytes()
+    fmt = struct.pack("<HHIIHH", 3, 1, rate, rate * 4, 4, 32)
+    body = b"WAVEfmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(payload)) + payload
+    Path(path).write_bytes(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
+def read_wav_first_channel(path):
+    """The first channel of a 32-bit float WAV, as `vst3host render` writes it."""
+    raw = Path(path).read_bytes()
+    position, channels = 12, 1
+    while position + 8 <= len(raw):
+        chunk, size = raw[position:position + 4], struct.unpack_from("<I", raw, position + 4)[0]
+        if chunk == b"fmt ":
+            channels = struct.unpack_from("<H", raw, position + 10)[0]
+        if chunk == b"data":
+            data = array.array("f", raw[position + 8:position + 8 + size])
+            if sys.byteorder == "big":
+                data.byteswap()
+            return data[::channels]
+        position += 8 + size + (size & 1)
+    raise SystemExit(f"make_manual: no audio in {path}")
+
+
+def level_db(samples):
+    power = sum(x * x for x in samples) / len(samples)
+    return 10 * math.log10(power) if power > 0 else -200.0
+
+
+def measure_transfer_curves(host, bundle, kinds):
+    """For each kind (a Processor entry), (input dB RMS, output dB RMS) of steady tones through the module."""
+    step = int(CURVE_STEP_SECONDS * CURVE_RATE)
+    measured = int(CURVE_MEASURED_SECONDS * CURVE_RATE)
+    tones = []
+    for index, level in enumerate(CURVE_TONES_DB):
+        amplitude = math.sqrt(2) * 10 ** (level / 20)
+        tones += [amplitude * math.sin(2 * math.pi * CURVE_TONE_HZ * (index * step + i) / CURVE_RATE)
+                  for i in range(step)]
+    curves = {}
+    with tempfile.TemporaryDirectory(prefix="vornik-manual-") as work:
+        tones_path = Path(work) / "tones.wav"
+        write_wav(tones_path, CURVE_RATE, tones)
+        tones = read_wav_first_channel(tones_path)
+        for kind in kinds:
+            out_path = Path(work) / f"tones-{kind}.wav"
+            command = [host, "render", bundle, "--in", str(tones_path), "--out", str(out_path)]
+            for name, value in list(CURVE_SETTINGS.items()) + [("Processor", kind)]:
+                command += ["--set", f"{name}={value}"]
+            result = subprocess.run(command, capture_output=True, text=True)
+            if result.returncode != 0:
+                raise SystemExit(f"make_manual: vst3host render failed for {kind}:\n{result.stderr}")
+            output = read_wav_first_channel(out_path)
+            curves[kind] = [(level_db(tones[end - measured:end]), level_db(output[end - measured:end]))
+                            for end in range(step, len(tones) + 1, step)]
+    return curves
+
+
+def transfer_curve_svg(kind, title, points):
+    """Output level over input level (dB RMS) of one kind of dynamics, as measured."""
+    size, low, high = 150, float(CURVE_LOW_DB), float(CURVE_HIGH_DB)
+    threshold = float(CURVE_SETTINGS["Threshold"])
 
     def point(level_in, level_out):
         x = (level_in - low) / (high - low) * size
-        y = size - (max(level_out, low) - low) / (high - low) * size
-        return f"{x:.1f},{y:.1f}"
+        y = size - (min(max(level_out, low), high) - low) / (high - low) * size
+        return f"{x:.2f},{y:.2f}"
 
-    steps = [low + (high - low) * i / 120 for i in range(121)]
-    curve = " ".join(point(level, gain_computer(level)) for level in steps)
+    curve = " ".join(point(level_in, level_out) for level_in, level_out in points)
     unity = f"{point(low, low)} {point(high, high)}"
     tx = (threshold - low) / (high - low) * size
-    return (f'<svg class="curve" viewBox="-24 -6 {size + 30} {size + 30}" role="img" '
-            f'aria-label="{kind}: output level over input level">'
+    settings = ";".join(f"{name}={value}" for name, value in CURVE_SETTINGS.items())
+    return (f'<svg class="curve" viewBox="-24 -6 {size + 30} {size + 30}" role="img" data-processor="{kind}" '
+            f'data-settings="{html.escape(settings)}" data-range="{low:g} {high:g}" '
+            f'aria-label="{title}: output level over input level">'
             f'<rect x="0" y="0" width="{size}" height="{size}" class="plot"/>'
             f'<line x1="{tx:.1f}" y1="0" x2="{tx:.1f}" y2="{size}" class="threshold"/>'
             f'<polyline points="{unity}" class="unity"/>'
@@ -198,7 +273,41 @@ def transfer_curve_svg(kind):
             f'<text x="{size / 2}" y="{size + 18}" class="axis">input (dB)</text>'
             f'<text x="-10" y="{size / 2}" class="axis" transform="rotate(-90 -10 {size / 2})">output</text>'
             f'<text x="{tx + 3:.1f}" y="12" class="axis small">threshold</text>'
+            f'<text x="0" y="{size + 9}" class="axis tick">{signed(low)}</text>'
+            f'<text x="{size}" y="{size + 9}" class="axis tick">{signed(high)}</text>'
+            f'<text x="-2" y="{size}" class="axis tick end">{signed(low)}</text>'
+            f'<text x="-2" y="5" class="axis tick end">{signed(high)}</text>'
             f'</svg>')
+
+
+# The libraries every Linux system has, named apart from the ones a user may have to install.
+RUNTIME_LIBRARIES = ("libc.so", "libm.so", "libstdc++.so", "libgcc_s.so", "libpthread.so", "libdl.so", "ld-linux")
+LIBRARY_NAMES = {"libcairo": "cairo", "libpng16": "libpng", "libpugixml": "pugixml", "libX11": "X11"}
+
+
+def needed_libraries(readelf_text):
+    """The Linux module's NEEDED entries from `readelf -d`: (the libraries to have, the C and C++ runtime)."""
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", readelf_text)
+    if not needed:
+        raise SystemExit("make_manual: the module's dynamic section names no library")
+    runtime = sorted(name for name in needed if name.startswith(RUNTIME_LIBRARIES))
+    others = sorted((name for name in needed if name not in runtime), key=str.lower)
+    return others, runtime
+
+
+def describe_libraries(readelf_text):
+    others, runtime = needed_libraries(readelf_text)
+
+    def named(soname):
+        name = LIBRARY_NAMES.get(soname.split(".so")[0])
+        return f"{html.escape(name)} (<code>{html.escape(soname)}</code>)" if name else \
+            f"<code>{html.escape(soname)}</code>"
+
+    listed = ", ".join(named(soname) for soname in others)
+    base = ", ".join(f"<code>{html.escape(soname)}</code>" for soname in runtime)
+    return (f'<p id="libraries">The plug-in needs these libraries: {listed}; and the C and C++ runtime every Linux '
+            f'system has ({base}). The Debian package brings them along; with the tarball, install them from '
+            f'your distribution.</p>')
 
 
 def image_data(path):
@@ -276,6 +385,8 @@ h3 { margin-bottom: 0.3rem; }
 .curve .gain { stroke: var(--accent); stroke-width: 2.5; fill: none; }
 .curve .axis { font-size: 10px; fill: var(--muted); text-anchor: middle; }
 .curve .small { text-anchor: start; font-size: 9px; }
+.curve .tick { font-size: 8px; }
+.curve .end { text-anchor: end; }
 figure.page { margin: 1.6rem 0; display: grid; grid-template-columns: minmax(0, 3fr) minmax(0, 2fr); gap: 1.2rem; }
 figure.page figcaption { grid-column: 1 / -1; order: -1; font-weight: bold; font-size: 1.15rem; }
 .shot { position: relative; align-self: start; }
@@ -338,19 +449,31 @@ def build(arguments):
         preset_names += re.findall(r'"(.*)"', entries)
 
     kinds = [
-        ("compressor", "Compressor", "Above the threshold the level rises by 1 dB for every <i>ratio</i> dB "
+        ("COMP", "Compressor", "Above the threshold the level rises by 1 dB for every <i>ratio</i> dB "
          "more at the input: loud notes come down, quiet ones stay, sustain grows when you add make-up gain."),
-        ("limiter", "Limiter", "A compressor with an infinite ratio: nothing passes above the threshold. "
+        ("LIMIT", "Limiter", "A compressor with an infinite ratio: nothing passes above the threshold. "
          "Use it as a safety net for peaks."),
-        ("expander", "Expander", "Downward expansion: below the threshold every dB quieter at the input is "
+        ("EXPAND", "Expander", "Downward expansion: below the threshold every dB quieter at the input is "
          "turned down by another 1&nbsp;&minus;&nbsp;1/<i>ratio</i> dB, which lowers hum and string noise "
          "between notes without cutting them off."),
-        ("gate", "Gate", "The expander at an infinite ratio: below the threshold every dB quieter takes away "
+        ("GATE", "Gate", "The expander at an infinite ratio: below the threshold every dB quieter takes away "
          "one more, so the noise between phrases sinks fast while the notes above it stay untouched."),
     ]
+    processor = by_id.get(7, {}).get("values") or []
+    if sorted(processor) != sorted(kind for kind, _, _ in kinds):
+        raise SystemExit(f"make_manual: the module's kinds of dynamics are {processor}")
+    curves = measure_transfer_curves(arguments.host, arguments.bundle, [kind for kind, _, _ in kinds])
     kind_cards = "".join(
-        f'<div class="kind"><h3>{title}</h3>{transfer_curve_svg(kind)}<p>{text}</p></div>'
+        f'<div class="kind"><h3>{title}</h3>{transfer_curve_svg(kind, title, curves[kind])}<p>{text}</p></div>'
         for kind, title, text in kinds)
+    centre = by_id.get(10)
+    if not centre or centre["units"] != "Hz":
+        raise SystemExit("make_manual: the module has no side-chain filter frequency in Hz")
+    centre_low, centre_high = (html.escape(centre[end].split(".")[0]) for end in ("low", "high"))
+    curve_setting = (f"a threshold of {signed(CURVE_SETTINGS['Threshold'])}&nbsp;dB (the dotted line), ratio "
+                     f"{CURVE_SETTINGS['Ratio']}, a {CURVE_SETTINGS['Knee Width']}&nbsp;dB knee, attack "
+                     f"{CURVE_SETTINGS['Attack Time']}&nbsp;ms and release {CURVE_SETTINGS['Release Time']}&nbsp;ms")
+    libraries = describe_libraries(Path(arguments.needed).read_text(encoding="utf-8"))
     figures = "".join(
         page_figure(page, pictures / f"{page}.jpg", pages[page], editor_size,
                     selector if page == "Main" else None, by_id, labels)
@@ -368,7 +491,8 @@ def build(arguments):
 <header><h1>VornikV0010</h1><p>Guitar compressor, limiter, expander and gate by Ombrel &middot; version {version}
 &middot; VST&nbsp;3 for Windows and Linux</p></header>
 <nav><a href="#pedal">The pedal</a><a href="#kinds">Four kinds</a><a href="#pages">The editor</a>
-<a href="#parameters">Parameters</a><a href="#sidechain">Side chain</a><a href="#install">Install</a>
+<a href="#controls">Mouse and keys</a><a href="#parameters">Parameters</a><a href="#sidechain">Side chain</a>
+<a href="#install">Install</a>
 <a href="#hosts">Hosts</a></nav>
 <main>
 <section class="hero" id="pedal">
@@ -387,8 +511,12 @@ takes away. In stereo it processes one channel (Input Channel) and sends the res
 </section>
 
 <h2 id="kinds">Compressor, limiter, expander, gate</h2>
-<p>All four compare the detected level with the <b>threshold</b>. Each graph shows the output level over the input
-level at a threshold of &minus;30&nbsp;dB, ratio 4 and a 6&nbsp;dB knee; the dashed line is the untouched signal.
+<p>All four compare the detected level with the <b>threshold</b>: the compressor and the limiter turn down what
+lies above it, the expander and the gate what lies below. Each graph shows what this plug-in does to steady
+{CURVE_TONE_HZ:g}&nbsp;Hz tones from {signed(CURVE_TONES_DB[0])}&nbsp;dB to full scale, measured through it: the
+output's RMS level over the input's, at {curve_setting}. The dashed line is the untouched signal: where a curve
+runs below it, the pedal turns the signal down. The detector rises fast and falls slowly, so it reads a steady
+tone above its RMS level, up to 3&nbsp;dB for a sine, and the curves bend that much before the threshold line.
 Choose the kind under <b>Process Type</b> on the Options page.</p>
 <div class="kinds">{kind_cards}</div>
 
@@ -397,6 +525,30 @@ Choose the kind under <b>Process Type</b> on the Options page.</p>
 are on every page. Click a number field under a knob to type a value; the GUI size on the Options page scales
 the whole editor from 65&nbsp;% to 150&nbsp;%.</p>
 {figures}
+
+<h2 id="controls">Mouse, wheel and keys</h2>
+<div class="columns">
+<div><h3>Knobs</h3>
+<p>Drag a knob up or to the right to turn it up, down or to the left to turn it down; hold <kbd>Shift</kbd>
+while dragging for fine steps. The mouse wheel over a knob turns it too. <kbd>Ctrl</kbd>+click or a double
+click returns it to its default.</p></div>
+<div><h3>Menus and page buttons</h3>
+<p>Click a menu to open its list. The wheel over a menu, or over the page buttons, steps one whole entry:
+wheel down picks the next entry down the list (or the next page), wheel up the one above (or the page
+before).</p></div>
+<div><h3>Typing a value</h3>
+<p>The number under each knob is a text field. A click selects its whole text, so that what you type replaces
+it. It takes the keys of any text field: <kbd>Home</kbd>, <kbd>End</kbd>, the arrows, <kbd>Shift</kbd> to select,
+<kbd>Ctrl</kbd> for whole words, <kbd>Ctrl</kbd>+<kbd>A</kbd> or a double click to select all.
+<kbd>Return</kbd> or a click elsewhere sets the value; <kbd>Tab</kbd> sets it and moves to the page's next field,
+<kbd>Shift</kbd>+<kbd>Tab</kbd> to the one before; <kbd>Escape</kbd> leaves it as it was.</p></div>
+<div><h3>Your host's automation and menu</h3>
+<p>Every change you make in the editor reaches your host as one gesture, so that Touch and Latch automation
+and undo follow it: a knob from press to release, a burst of wheel notches (ending half a second after the
+last one, or when the mouse leaves the knob), a switch, a page button, a menu choice or a typed value. A right
+click on a control opens your host's menu for that parameter, where the host offers one (automation or MIDI
+learn, for instance, in Cubase, Nuendo, Bitwig Studio, Reaper and Studio One).</p></div>
+</div>
 
 <h2 id="parameters">Every parameter</h2>
 <p>As the plug-in reports them to your host. Where the label printed on the pedal differs from the name in the
@@ -410,8 +562,11 @@ your project.</p>
 <p>The plug-in has a second input of {side_channels} channels, <b>{side_chain}</b>, the side chain. With <b>Signal Source</b> set to
 <i>SideChain</i> (Options page) the detector listens to that input instead of the guitar: the guitar ducks
 under a vocal, a kick drum pumps a rhythm part, a clean DI track drives the compression of an amp track.
-Switch on the detector's band-pass filter (Filter page) to make it react to one region only, for example
-around 5&nbsp;kHz to tame sibilance or around 100&nbsp;Hz to follow a kick.</p>
+Switch on the detector's band-pass filter (Filter page) to make it react to one region only; its centre runs
+from {centre_low} to {centre_high}&nbsp;Hz. Around 80 to 150&nbsp;Hz the compressor follows the low strings
+(or a kick drum on the side chain) and leaves the high notes alone; near the top of the range, 700 to
+{centre_high}&nbsp;Hz with a high Q, it reacts more to the pick's attack and the treble strings than to the
+bass.</p>
 <div class="columns">
 <div><h3>Reaper</h3><p>Give the guitar track four channels (Routing &rarr; Track channels: 4). On the source
 track add a send to the guitar track from channels 1/2 to channels 3/4. In the plug-in's pin connector, connect
@@ -442,7 +597,8 @@ plug-in into <code>/usr/lib/vst3</code> for every user and this manual into
 <code>/usr/share/doc/vornikv0010</code>. Uninstall with <code>sudo apt remove vornikv0010</code>.</p>
 <p>Any other distribution: unpack <code>VornikV0010-{version}-linux-x86_64.tar.gz</code> and copy
 <code>VornikV0010.vst3</code> to <code>~/.vst3</code> (for you) or <code>/usr/lib/vst3</code> (for everyone);
-delete it to uninstall. The plug-in needs the cairo, X11 and pugixml libraries (the package brings them).</p>
+delete it to uninstall.</p>
+{libraries}
 </div>
 </div>
 
@@ -479,6 +635,9 @@ def main():
     parser.add_argument("--info", required=True)
     parser.add_argument("--uidesc", required=True)
     parser.add_argument("--pages", required=True)
+    parser.add_argument("--host", required=True, help="vst3host, to render the graphs' tones")
+    parser.add_argument("--bundle", required=True)
+    parser.add_argument("--needed", required=True, help="readelf -d of the Linux module")
     parser.add_argument("--out", required=True)
     build(parser.parse_args())
 
