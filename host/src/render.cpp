@@ -257,7 +257,7 @@ AudioData render(Module& module, const AudioData& input, const RenderSettings& s
     // renders the input a second time so, its output gain kept: the reduction is that render's level minus
     // this one's. It holds for every kind (an expander's or a gate's reduction is as far below the neutral
     // gain as a compressor's) and whatever the settings and automation do to the output gain. The meter
-    // parameter is no help here: it comes once per block, with the needle's ballistics.
+    // parameter is no help here: it carries one figure per block (its deepest), on the needle's scale.
     RenderSettings neutralSettings = settings;
     neutralSettings.stateOut.reset();
     RenderSettings asAsked = settings;
