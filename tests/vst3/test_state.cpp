@@ -1,4 +1,4 @@
-// The component state (154 bytes) and the factory program, as hosts save, restore and switch them.
+// The component state and the factory program, as hosts save, restore and switch them.
 #include "bundlefixture.h"
 
 #include "vst3host/streams.h"
@@ -59,7 +59,8 @@ TEST_F(State, RoundTripRestoresKernelControllerAndBypass)
     changeSetting(*plugin);
     auto bytes = plugin->getState();
     ASSERT_EQ(bytes.size(), kStateBytes);
-    EXPECT_EQ(bytes[0] | bytes[1] | bytes[7], 0); // header word
+    EXPECT_EQ(bytes[0], 1); // the header word: the format's version
+    EXPECT_EQ(bytes[1] | bytes[7], 0);
     EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kThreshold)), -24.0);
     EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kProcessor)), 1.0);
     EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(131077)), 5.0);

@@ -519,52 +519,17 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
 
 // ---- state and programs ---------------------------------------------------------------------------------
 
-bool VST3Plugin::readComponentState(IBStream* stream, ComponentState& state) const
-{
-    if (!stream || !kernel)
-        return false;
-    IBStreamer streamer(stream, kLittleEndian);
-    uint64 header = 0;
-    if (!streamer.readInt64u(header))
-        return false;
-    const uint32_t count = kernel->getNumParameters();
-    state.values.reserve(count);
-    for (uint32_t index = 0; index < count; ++index)
-    {
-        PluginParameter* parameter = kernel->getParameterByIndex(index);
-        if (!parameter)
-            continue;
-        double value = 0.0;
-        if (!streamer.readDouble(value) || !std::isfinite(value))
-            return false;
-        state.values.push_back({parameter, std::clamp(value, parameter->minValue, parameter->maxValue)});
-    }
-    int16 bypass = 0;
-    if (!streamer.readInt16(bypass))
-        return false;
-    state.bypassed = bypass != 0;
-    return true;
-}
-
 tresult VST3Plugin::getProcessorState(IBStream* stream)
 {
-    if (!stream || !kernel)
+    if (!kernel)
         return kResultFalse;
-    IBStreamer streamer(stream, kLittleEndian);
-    if (!streamer.writeInt64u(0))
-        return kResultFalse;
-    const uint32_t count = kernel->getNumParameters();
-    for (uint32_t index = 0; index < count; ++index)
-        if (const PluginParameter* parameter = kernel->getParameterByIndex(index))
-            if (!streamer.writeDouble(parameter->getControlValue()))
-                return kResultFalse;
-    return streamer.writeInt16(isBypassed() ? 1 : 0) ? kResultOk : kResultFalse;
+    return writeComponentState(stream, *kernel, isBypassed()) ? kResultOk : kResultFalse;
 }
 
 tresult VST3Plugin::setProcessorState(IBStream* stream)
 {
     ComponentState state;
-    if (!readComponentState(stream, state))
+    if (!kernel || !readComponentState(stream, *kernel, state))
         return kResultFalse;
     for (const auto& [parameter, value] : state.values)
         parameter->controlValue.store(static_cast<float>(value));
@@ -576,7 +541,7 @@ tresult VST3Plugin::setProcessorState(IBStream* stream)
 tresult PLUGIN_API VST3Plugin::setComponentState(IBStream* stream)
 {
     ComponentState state;
-    if (!readComponentState(stream, state))
+    if (!kernel || !readComponentState(stream, *kernel, state))
         return kResultFalse;
     for (const auto& [source, value] : state.values)
     {

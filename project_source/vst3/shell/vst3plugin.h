@@ -1,9 +1,10 @@
 // The one object a VST 3 host talks to: audio processor and edit controller in one. It owns the
 // compressor kernel, the connectors and the queues from initialize to terminate, mirrors every kernel
 // parameter as a host parameter, declares the buses, translates each block for the kernel and keeps the
-// 154-byte component state.
+// component state.
 #pragma once
 
+#include "componentstate.h"
 #include "connectors.h"
 #include "plugincore.h"
 #include "reservedtags.h"
@@ -86,19 +87,11 @@ public:
     IGUIPluginConnector* getGuiConnector() const noexcept { return guiConnector.get(); }
 
 protected:
-    // IComponent's getState and setState: the 154-byte component state.
+    // IComponent's getState and setState: the component state (componentstate.h).
     tresult setProcessorState(IBStream* state) override;
     tresult getProcessorState(IBStream* state) override;
 
 private:
-    // The component state read in full, each value clamped into its parameter's range, before any of it
-    // is applied: a short or corrupt stream changes nothing.
-    struct ComponentState
-    {
-        std::vector<std::pair<PluginParameter*, double>> values;
-        bool bypassed = false;
-    };
-
     // The kernel, its connectors and queues, and the descriptor's settings; false when memory runs out.
     bool createKernel();
     // One host parameter per kernel parameter, in registration order, then Bypass.
@@ -112,7 +105,6 @@ private:
     void resetStereoBusses(const TChar* inputName, const TChar* outputName);
     void rebuildAudioBusses(SpeakerArrangement input, SpeakerArrangement output,
                             SpeakerArrangement sidechain);
-    bool readComponentState(IBStream* stream, ComponentState& state) const;
     void resetKernel() noexcept;
 
     void applyParameterChanges(IParameterChanges* changes, int32 numSamples) noexcept;

@@ -1,0 +1,48 @@
+// The component state a host keeps in its project. Its first 154 bytes keep the layout every build has
+// written: a header word, one double per kernel parameter in registration order and the bypass flag (int16),
+// little-endian. From version 1 on the header word holds the format's version (0 before) and what a build
+// adds follows the bypass flag as records: a four-character tag, a byte count and that many bytes. A reader
+// skips records it does not know, and a reader of the first layout stops after the bypass flag, so every
+// build reads every other build's state and keeps what the two share.
+#pragma once
+
+#include "pluginbase.h"
+
+#include "pluginterfaces/base/ibstream.h"
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace Steinberg::Vst::Tessel
+{
+
+inline constexpr uint64_t kComponentStateVersion = 1;
+// A record longer than this is taken for a tail that is not a record.
+inline constexpr uint32_t kMaxStateRecordBytes = 65536;
+
+struct StateRecord
+{
+    uint32_t tag = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// A state read in full, each value clamped into its parameter's range, before any of it is applied.
+struct ComponentState
+{
+    uint64_t version = 0;
+    std::vector<std::pair<PluginParameter*, double>> values;
+    bool bypassed = false;
+    std::vector<StateRecord> records;
+};
+
+// Reads and checks the whole stream: false, with `state` not to be applied, when it ends before the bypass
+// flag or holds a value that is not finite. Records come in `state.records`; a tail that is not a whole
+// record is left out.
+bool readComponentState(IBStream* stream, const PluginBase& kernel, ComponentState& state);
+// Writes the current version: the parameters' values, the bypass flag, then `records`.
+bool writeComponentState(IBStream* stream, const PluginBase& kernel, bool bypassed,
+                         std::span<const StateRecord> records = {});
+
+} // namespace Steinberg::Vst::Tessel

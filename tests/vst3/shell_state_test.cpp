@@ -1,0 +1,65 @@
+// The component state's records: what a build adds after the bypass flag, written and read back, and what a
+// reader does with a tail that is not a whole record.
+#include "componentstate.h"
+#include "plugincore.h"
+
+#include "vst3host/streams.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst::Tessel;
+
+constexpr std::size_t kFirstLayoutBytes = 154;
+
+TEST(ComponentStateRecords, RoundTripAfterTheFirstLayoutAndEndAtATailThatIsNoRecord)
+{
+    PluginCore kernel;
+    kernel.setParameterValue(controlID::m_dThreshold, -18.5);
+    const std::vector<StateRecord> records = {{0x646e6c62, {0, 0, 0, 0, 0, 0, 0xf0, 0x3f}}, {0x7a7a7a7a, {}}};
+    auto stream = vst3host::makeStream({});
+    ASSERT_TRUE(writeComponentState(stream, kernel, true, records));
+    auto bytes = vst3host::streamBytes(*stream);
+    ASSERT_EQ(bytes.size(), kFirstLayoutBytes + 8 + 8 + 8);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> tail;
+        std::size_t recordsRead;
+    };
+    const Case cases[] = {
+        {"as written", {}, 2},
+        {"a cut tag", {'a', 'b'}, 2},
+        {"a cut length", {'a', 'b', 'c', 'd', 1, 0}, 2},
+        {"a cut body", {'a', 'b', 'c', 'd', 9, 0, 0, 0, 1, 2}, 2},
+        {"a length past any record", {'a', 'b', 'c', 'd', 0xff, 0xff, 0xff, 0x7f}, 2},
+        {"one more record", {'a', 'b', 'c', 'd', 1, 0, 0, 0, 7}, 3},
+    };
+    for (const Case& c : cases)
+    {
+        auto withTail = bytes;
+        withTail.insert(withTail.end(), c.tail.begin(), c.tail.end());
+        ComponentState state;
+        ASSERT_TRUE(readComponentState(vst3host::makeStream(withTail), kernel, state)) << c.name;
+        EXPECT_EQ(state.version, kComponentStateVersion) << c.name;
+        EXPECT_TRUE(state.bypassed) << c.name;
+        ASSERT_EQ(state.records.size(), c.recordsRead) << c.name;
+        for (std::size_t i = 0; i < records.size(); ++i)
+        {
+            EXPECT_EQ(state.records[i].tag, records[i].tag) << c.name;
+            EXPECT_EQ(state.records[i].bytes, records[i].bytes) << c.name;
+        }
+        EXPECT_EQ(state.values[controlID::m_dThreshold].second, -18.5) << c.name;
+    }
+
+    // Before the bypass flag nothing may be missing.
+    bytes.resize(kFirstLayoutBytes - 1);
+    ComponentState shortState;
+    EXPECT_FALSE(readComponentState(vst3host::makeStream(bytes), kernel, shortState));
+}
+
+} // namespace
