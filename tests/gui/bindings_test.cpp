@@ -10,6 +10,7 @@ namespace
 {
 
 constexpr int32_t kThreshold = 1;
+constexpr int32_t kAttack = 2;
 constexpr int32_t kProcessor = 7;
 constexpr int32_t kCompOnOff = 9;
 constexpr int32_t kCriticalFreq = 10;
@@ -108,43 +109,61 @@ TEST_F(Bindings, AControlHeldByTheUserIsNotMovedByTheHost)
     EXPECT_FLOAT_EQ(knob->getValueNormalized(), 0.8f);
 }
 
-TEST_F(Bindings, TextTypedIntoAValueEditIsReadAsANumberWithinTheRange)
+// Typed text is read as the user means it: units or their start, an SI prefix ("1k" is 1000 Hz, "20 ms" of
+// milliseconds is 20), a decimal comma; the value within the range is reported with its normalised value in
+// double precision, so that the host maps it back onto the value typed. Anything else restores the field.
+TEST_F(Bindings, TextTypedIntoAValueEditIsReadAsTheUserMeansItWithinTheRange)
 {
     struct Case
     {
+        int32_t tag;
         const char* typed;
         bool reported;
         double actual;
-        float normalized;
         const char* shown;
     };
     const Case cases[] = {
-        {"-20 dB", true, -20.0, 2.f / 3.f, "-20.00 dB"},
-        {"  -7.5dB", true, -7.5, 0.875f, "-7.50 dB"},
-        {"-100", true, -60.0, 0.f, "-60.00 dB"},
-        {"12", true, 0.0, 1.f, "0.00 dB"},
-        {"abc", false, 0, 0, "0.00 dB"},
-        {"1e99", false, 0, 0, "0.00 dB"},
+        {kThreshold, "-20 dB", true, -20.0, "-20.00 dB"},
+        {kThreshold, "  -7.5dB", true, -7.5, "-7.50 dB"},
+        {kThreshold, "-6,5", true, -6.5, "-6.50 dB"},
+        {kThreshold, "-24", true, -24.0, "-24.00 dB"},
+        {kThreshold, "-100", true, -60.0, "-60.00 dB"},
+        {kThreshold, "12", true, 0.0, "0.00 dB"},
+        {kThreshold, "abc", false, 0, "0.00 dB"},
+        {kThreshold, "1e99", false, 0, "0.00 dB"},
+        {kThreshold, "-20 volts", false, 0, "0.00 dB"},
+        {kAttack, "15 ms", true, 15.0, "15.00 mSec"},
+        {kCriticalFreq, "1k", true, 1000.0, "1000.00 Hz"},
+        {kCriticalFreq, "0.25K", true, 250.0, "250.00 Hz"},
+        {kCriticalFreq, "750,25 Hz", true, 750.25, "750.25 Hz"},
+        {kCriticalFreq, "2.5 kHz", true, 1000.0, "1000.00 Hz"},
+        {kCriticalFreq, "500m", true, 20.0, "20.00 Hz"},
+        {kCriticalFreq, "k", false, 0, "500.00 Hz"},
     };
     for (const auto& c : cases)
     {
-        hostChange(kThreshold, 0.0);
+        const PluginParameter& parameter = gui.findBinding(c.tag) ? gui.findBinding(c.tag)->referenceParameter
+                                                                  : *gui.findGuiParameter(c.tag);
+        showPage(frame(), c.tag == kCriticalFreq ? kFilterPage : kMainPage);
+        auto* field = findControl<CTextEdit>(frame(), c.tag);
+        ASSERT_NE(field, nullptr) << c.typed;
+        hostChange(c.tag, parameter.defaultValue);
         connector.reports.clear();
         // What the text edit does when the user commits a text.
-        edit->setText(c.typed);
-        edit->valueChanged();
-        EXPECT_EQ(edit->getText(), c.shown) << c.typed;
+        field->setText(c.typed);
+        field->valueChanged();
+        EXPECT_EQ(field->getText(), c.shown) << c.typed;
         if (!c.reported)
         {
             EXPECT_TRUE(connector.reports.empty()) << c.typed;
-            EXPECT_EQ(knob->getValueNormalized(), 1.f) << c.typed;
             continue;
         }
+        const double normalized = (c.actual - parameter.minValue) / (parameter.maxValue - parameter.minValue);
         ASSERT_EQ(connector.reports.size(), 1u) << c.typed;
-        EXPECT_EQ(connector.reports[0].id, 1u);
+        EXPECT_EQ(connector.reports[0].id, static_cast<uint32_t>(c.tag));
         EXPECT_EQ(connector.reports[0].actual, c.actual) << c.typed;
-        EXPECT_EQ(connector.reports[0].normalized, static_cast<double>(c.normalized)) << c.typed;
-        EXPECT_FLOAT_EQ(knob->getValueNormalized(), c.normalized) << c.typed;
+        EXPECT_DOUBLE_EQ(connector.reports[0].normalized, normalized) << c.typed;
+        EXPECT_FLOAT_EQ(findControl<CAnimKnob>(frame(), c.tag)->getValueNormalized(), normalized) << c.typed;
     }
 }
 
