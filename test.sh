@@ -1,22 +1,34 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that no layer includes a higher one, builds with warnings as errors,
+# Installs what is missing, checks that no layer includes a higher one and that every C++ file is as
+# clang-format makes it, builds with warnings as errors,
 # and runs every test twice: once in the Release build and once under AddressSanitizer +
 # UndefinedBehaviorSanitizer. Between the two, the Windows build (MinGW-w64) puts its module into the same
 # bundle and runs its tests under Wine, and the release packages are made from both builds and tested. Then
 # the two-thread tests run under ThreadSanitizer and each fuzz target runs for a bounded time
 # (VORNIK_FUZZ_SECONDS, 30 by default).
+#
+# ./test.sh --quick builds Release and runs ctest only, for everyday work.
 set -euo pipefail
 cd "$(dirname "$0")"
+quick=false
+if [[ "${1:-}" == "--quick" ]]; then
+    quick=true
+fi
 ./scripts/install-deps.sh
 
-# A lower layer never includes a higher one (kernel, compressor, shell, editor; toolkit library, platforms).
+# A lower layer never includes a higher one (kernel, compressor, shell, editor; toolkit library, platforms),
+# and every C++ source is as clang-format makes it.
 ./scripts/check-layers.py
+./scripts/check-format.sh
 
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+if $quick; then
+    exit 0
+fi
 
 ./scripts/build-windows.sh --test build
 
