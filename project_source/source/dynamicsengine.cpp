@@ -11,38 +11,33 @@ double dbToGain(double db) noexcept
 }
 } // namespace
 
-DynamicsEngine::DynamicsEngine(int32_t rate, double detectorGainDb, double threshold, double attackMs,
-                               double releaseMs, double ratioValue, double outputGainDb, double kneeWidth,
-                               int32_t processor, int32_t mode)
+DynamicsEngine::DynamicsEngine(const DynamicsSettings& settings)
     : detector(std::make_unique<EnvFollowerRMS>())
 {
-    detector->init(attackMs, releaseMs, rate, mode);
-    store(rate, detectorGainDb, threshold, ratioValue, outputGainDb, kneeWidth, processor, mode);
-    detector->setParameters(attackMs, releaseMs, rate, mode);
+    detector->init(settings.attackMs, settings.releaseMs, settings.sampleRateHz, settings.timeConstant);
+    setParameters(settings);
 }
 
-void DynamicsEngine::setParameters(int32_t rate, double detectorGainDb, double threshold, double attackMs,
-                                   double releaseMs, double ratioValue, double outputGainDb, double kneeWidth,
-                                   int32_t processor, int32_t mode)
+void DynamicsEngine::setParameters(const DynamicsSettings& settings)
 {
-    store(rate, detectorGainDb, threshold, ratioValue, outputGainDb, kneeWidth, processor, mode);
-    detector->setParameters(attackMs, releaseMs, rate, mode);
+    store(settings);
+    detector->setParameters(settings.attackMs, settings.releaseMs, settings.sampleRateHz,
+                            settings.timeConstant);
 }
 
-void DynamicsEngine::store(int32_t rate, double detectorGainDb, double threshold, double ratioValue,
-                           double outputGainDb, double kneeWidth, int32_t processor, int32_t mode) noexcept
+void DynamicsEngine::store(const DynamicsSettings& settings) noexcept
 {
-    sampleRate = rate;
-    detectorGain = dbToGain(detectorGainDb);
-    thresholdDb = threshold;
-    ratio = ratioValue;
-    outputGain = dbToGain(outputGainDb);
-    kneeWidthDb = kneeWidth;
-    processorType = processor;
-    analogMode = mode;
+    sampleRate = settings.sampleRateHz;
+    detectorGain = dbToGain(settings.detectorGainDb);
+    thresholdDb = settings.thresholdDb;
+    ratio = settings.ratio;
+    outputGain = dbToGain(settings.outputGainDb);
+    kneeWidthDb = settings.kneeWidthDb;
+    processorType = settings.processor;
+    analogMode = settings.timeConstant;
 
-    law = GainLaw::of(thresholdDb, 1.0 / ratio, kneeWidthDb, processor);
-    quietLevel = quietLevelOf(law, processor);
+    law = GainLaw::of(thresholdDb, 1.0 / ratio, kneeWidthDb, processorType);
+    quietLevel = quietLevelOf(law, processorType);
 }
 
 double DynamicsEngine::quietLevelOf(const GainLaw& gainLaw, int32_t processor) noexcept

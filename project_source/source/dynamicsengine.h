@@ -17,6 +17,21 @@ enum ProcessorType : int32_t
     kProcessorGate = 3,
 };
 
+// Everything the engine is set with.
+struct DynamicsSettings
+{
+    int32_t sampleRateHz = 44100;
+    double detectorGainDb = 0.0;
+    double thresholdDb = 0.0;
+    double attackMs = 1.0;
+    double releaseMs = 1.0;
+    double ratio = 1.0;
+    double outputGainDb = 0.0;
+    double kneeWidthDb = 0.0;
+    int32_t processor = kProcessorComp;
+    int32_t timeConstant = 0; // 0: digital, else analog
+};
+
 // The gain computer: gain in dB for a detected level in dB. Above the threshold a compressor or limiter takes
 // away `fullSlope` dB per dB of overshoot, below it an expander or gate as much per dB of undershoot; inside
 // a soft knee the slope moves linearly between 0 and its full value. Holds what the per-sample computation
@@ -93,13 +108,10 @@ public:
     // How far below the threshold or the knee the quiet shortcut starts.
     static constexpr double kQuietMarginDb = 1e-6;
 
-    DynamicsEngine(int32_t rate, double detectorGainDb, double threshold, double attackMs, double releaseMs,
-                   double ratioValue, double outputGainDb, double kneeWidth, int32_t processor, int32_t mode);
+    explicit DynamicsEngine(const DynamicsSettings& settings);
 
     // Replaces every setting; the detector's level is kept.
-    void setParameters(int32_t rate, double detectorGainDb, double threshold, double attackMs,
-                       double releaseMs, double ratioValue, double outputGainDb, double kneeWidth,
-                       int32_t processor, int32_t mode);
+    void setParameters(const DynamicsSettings& settings);
     double processSample(double x, double detectorInput) noexcept
     {
         detector->processSample(detectorInput * detectorGain);
@@ -244,8 +256,7 @@ private:
     // quietLevelOf(law, processorType).
     double quietLevel = 0.0;
 
-    void store(int32_t rate, double detectorGainDb, double threshold, double ratioValue, double outputGainDb,
-               double kneeWidth, int32_t processor, int32_t mode) noexcept;
+    void store(const DynamicsSettings& settings) noexcept;
 
     std::unique_ptr<EnvFollowerRMS> detector;
 };

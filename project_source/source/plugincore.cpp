@@ -186,8 +186,8 @@ struct PluginCore::ParameterTable
 
 PluginCore::PluginCore()
     : intSampleRate(static_cast<int32_t>(sampleRate)), scFilter(std::make_unique<SideChainFilter>()),
-      engine(std::make_unique<DynamicsEngine>(intSampleRate, 1.0, 0.0, 1.0, 1.0, 1.0, 0.0, 0.0,
-                                              kProcessorComp, 0))
+      engine(std::make_unique<DynamicsEngine>(
+          DynamicsSettings{.sampleRateHz = intSampleRate, .detectorGainDb = 1.0}))
 {
     descriptor.pluginName = "VornikV0010";
     descriptor.shortName = "VornikV0010";
@@ -343,8 +343,16 @@ bool PluginCore::updateParameterNormalized(uint32_t id, double normalized, Updat
 
 void PluginCore::pushEngineParameters()
 {
-    engine->setParameters(intSampleRate, m_dInputGain_dB, m_dThreshold, m_dAttack_mSec, m_dRelease_mSec,
-                          m_dRatio, m_dOutputGain_dB, m_dKneeWidth, m_uProcessor, m_uTimeConstant);
+    engine->setParameters({.sampleRateHz = intSampleRate,
+                           .detectorGainDb = m_dInputGain_dB,
+                           .thresholdDb = m_dThreshold,
+                           .attackMs = m_dAttack_mSec,
+                           .releaseMs = m_dRelease_mSec,
+                           .ratio = m_dRatio,
+                           .outputGainDb = m_dOutputGain_dB,
+                           .kneeWidthDb = m_dKneeWidth,
+                           .processor = m_uProcessor,
+                           .timeConstant = m_uTimeConstant});
 }
 
 void PluginCore::pushFilterParameters()

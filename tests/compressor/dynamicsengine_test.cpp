@@ -11,7 +11,12 @@ namespace
 
 DynamicsEngine makeEngine(int32_t processor, double thresholdDb, double ratio, double kneeDb)
 {
-    return DynamicsEngine(48000, 0.0, thresholdDb, 1.0, 100.0, ratio, 0.0, kneeDb, processor, 0);
+    return DynamicsEngine({.sampleRateHz = 48000,
+                           .thresholdDb = thresholdDb,
+                           .releaseMs = 100.0,
+                           .ratio = ratio,
+                           .kneeWidthDb = kneeDb,
+                           .processor = processor});
 }
 
 TEST(GainComputer, LevelToGainInEveryModeWithAndWithoutKnee)
@@ -82,14 +87,23 @@ TEST(DynamicsEngine, AppliesTheComputedGainAndTheOutputGainToTheAudio)
     EXPECT_NEAR(engine.getGain(), std::pow(10.0, engine.getGainDb() / 20.0), 1e-12);
     EXPECT_NEAR(engine.getOutput(), 0.25 * engine.getGain(), 1e-12);
 
-    engine.setParameters(48000, 0.0, -20.0, 1.0, 100.0, 4.0, 6.0, 0.0, kProcessorComp, 0);
+    engine.setParameters({.sampleRateHz = 48000,
+                          .thresholdDb = -20.0,
+                          .releaseMs = 100.0,
+                          .ratio = 4.0,
+                          .outputGainDb = 6.0,
+                          .processor = kProcessorComp});
     const double out = engine.processSample(0.25, 0.5);
     EXPECT_NEAR(out, 0.25 * engine.getGain() * std::pow(10.0, 6.0 / 20.0), 1e-12);
 }
 
 TEST(DynamicsEngine, DetectorGainMovesOnlyTheDetectedLevel)
 {
-    DynamicsEngine engine(48000, 6.0, -20.0, 1.0, 100.0, 4.0, 0.0, 0.0, kProcessorComp, 0);
+    DynamicsEngine engine({.sampleRateHz = 48000,
+                           .detectorGainDb = 6.0,
+                           .thresholdDb = -20.0,
+                           .releaseMs = 100.0,
+                           .ratio = 4.0});
     for (int i = 0; i < 48000; ++i)
         engine.processSample(0.0, 0.25);
     // 0.25 raised by 6 dB is read as about 0.5.
@@ -108,7 +122,8 @@ TEST(DynamicsEngine, UnknownProcessorKeepsTheLastGain)
 {
     DynamicsEngine engine = settle(kProcessorComp, -20.0, 4.0, 0.5);
     const double last = engine.getGainDb();
-    engine.setParameters(48000, 0.0, -20.0, 1.0, 100.0, 4.0, 0.0, 0.0, 7, 0);
+    engine.setParameters(
+        {.sampleRateHz = 48000, .thresholdDb = -20.0, .releaseMs = 100.0, .ratio = 4.0, .processor = 7});
     engine.processSample(0.25, 0.0);
     EXPECT_EQ(engine.getGainDb(), last);
 }
@@ -166,7 +181,16 @@ TEST(DynamicsEngine, SettingsChangesKeepTheDetectorLevel)
 {
     DynamicsEngine engine = settle(kProcessorComp, -20.0, 4.0, 0.5);
     const double level = engine.getDetector().getLevel();
-    engine.setParameters(44100, 3.0, -30.0, 10.0, 200.0, 8.0, 2.0, 6.0, kProcessorExpand, 1);
+    engine.setParameters({.sampleRateHz = 44100,
+                          .detectorGainDb = 3.0,
+                          .thresholdDb = -30.0,
+                          .attackMs = 10.0,
+                          .releaseMs = 200.0,
+                          .ratio = 8.0,
+                          .outputGainDb = 2.0,
+                          .kneeWidthDb = 6.0,
+                          .processor = kProcessorExpand,
+                          .timeConstant = 1});
     EXPECT_EQ(engine.getDetector().getLevel(), level);
     EXPECT_EQ(engine.getDetector().analogMode, 1);
 }
