@@ -1,11 +1,15 @@
 // The component state's records: what a build adds after the bypass flag, written and read back, and what a
 // reader does with a tail that is not a whole record.
 #include "componentstate.h"
+#include "idlekernel.h"
 #include "plugincore.h"
 
 #include "vst3host/streams.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -60,6 +64,56 @@ TEST(ComponentStateRecords, RoundTripAfterTheFirstLayoutAndEndAtATailThatIsNoRec
     bytes.resize(kFirstLayoutBytes - 1);
     ComponentState shortState;
     EXPECT_FALSE(readComponentState(vst3host::makeStream(bytes), kernel, shortState));
+}
+
+// A kernel of the first layout's 18 parameters and two more, registered after them.
+class GrownKernel : public IdleKernel
+{
+public:
+    GrownKernel()
+    {
+        for (int32_t id = 0; id < 20; ++id)
+            addParameter(std::make_unique<PluginParameter>(id + 100, "Grown", "", ValueKind::Double, -10.0,
+                                                           10.0, 0.0, Taper::Linear, 2),
+                         44100.0);
+        finishParameters();
+    }
+};
+
+TEST(ComponentStateRecords, ParametersAfterTheFirstLayoutTravelAsRecordsOldReadersSkip)
+{
+    GrownKernel kernel;
+    for (int32_t id = 0; id < 20; ++id)
+        kernel.setParameterValue(static_cast<uint32_t>(id + 100), 0.25 * id - 2.0);
+    auto stream = vst3host::makeStream({});
+    ASSERT_TRUE(writeComponentState(stream, kernel, false));
+    const auto bytes = vst3host::streamBytes(*stream);
+    ASSERT_EQ(bytes.size(), kFirstLayoutBytes + 2 * (8 + 12));
+
+    // The first layout as a reader of release 0.0.1.0 sees it: the first 18 values, then the bypass flag.
+    for (std::size_t index = 0; index < 18; ++index)
+    {
+        double value = 0.0;
+        std::memcpy(&value, bytes.data() + 8 + 8 * index, sizeof value);
+        EXPECT_EQ(value, 0.25 * double(index) - 2.0);
+    }
+    EXPECT_EQ(bytes[kFirstLayoutBytes - 2] | bytes[kFirstLayoutBytes - 1], 0);
+
+    // This build reads all twenty back; a record for an id it does not have is skipped.
+    auto withUnknown = bytes;
+    const std::uint8_t unknown[] = {'p', 'a', 'r', 'm', 12, 0, 0, 0, 0x39, 0x05,
+                                    0,   0,   0,   0,   0,  0, 0, 0, 0xf0, 0x3f};
+    withUnknown.insert(withUnknown.end(), std::begin(unknown), std::end(unknown));
+    GrownKernel other;
+    ComponentState state;
+    ASSERT_TRUE(readComponentState(vst3host::makeStream(withUnknown), other, state));
+    ASSERT_EQ(state.values.size(), 20u);
+    for (std::size_t index = 0; index < 20; ++index)
+    {
+        EXPECT_EQ(state.values[index].first->controlID, int32_t(index) + 100);
+        EXPECT_EQ(state.values[index].second, 0.25 * double(index) - 2.0);
+    }
+    EXPECT_TRUE(state.records.empty());
 }
 
 } // namespace

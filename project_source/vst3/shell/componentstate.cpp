@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Steinberg::Vst::Tessel
 {
@@ -17,17 +18,16 @@ bool readComponentState(IBStream* stream, const PluginBase& kernel, ComponentSta
     if (!streamer.readInt64u(header))
         return false;
     state.version = header;
-    const uint32_t count = kernel.getNumParameters();
-    state.values.reserve(count);
+    const uint32_t count = std::min(kernel.getNumParameters(), kFirstLayoutParameterCount);
+    state.values.reserve(kernel.getNumParameters());
     for (uint32_t index = 0; index < count; ++index)
     {
         PluginParameter* parameter = kernel.getParameterByIndex(index);
-        if (!parameter)
-            continue;
         double value = 0.0;
         if (!streamer.readDouble(value) || !std::isfinite(value))
             return false;
-        state.values.push_back({parameter, std::clamp(value, parameter->minValue, parameter->maxValue)});
+        if (parameter)
+            state.values.push_back({parameter, std::clamp(value, parameter->minValue, parameter->maxValue)});
     }
     int16 bypass = 0;
     if (!streamer.readInt16(bypass))
@@ -49,7 +49,21 @@ bool readComponentState(IBStream* stream, const PluginBase& kernel, ComponentSta
         record.bytes.resize(length);
         if (length > 0 && streamer.readRaw(record.bytes.data(), length) != static_cast<TSize>(length))
             return true;
-        state.records.push_back(std::move(record));
+        if (record.tag != kParameterRecordTag)
+        {
+            state.records.push_back(std::move(record));
+            continue;
+        }
+        // A parameter this build has, with a finite value; any other is skipped.
+        uint32_t id = 0;
+        double value = 0.0;
+        if (record.bytes.size() != sizeof id + sizeof value)
+            continue;
+        std::memcpy(&id, record.bytes.data(), sizeof id);
+        std::memcpy(&value, record.bytes.data() + sizeof id, sizeof value);
+        PluginParameter* parameter = kernel.findParameter(id);
+        if (parameter && std::isfinite(value))
+            state.values.push_back({parameter, std::clamp(value, parameter->minValue, parameter->maxValue)});
     }
 }
 
@@ -62,13 +76,27 @@ bool writeComponentState(IBStream* stream, const PluginBase& kernel, bool bypass
     if (!streamer.writeInt64u(kComponentStateVersion))
         return false;
     const uint32_t count = kernel.getNumParameters();
-    for (uint32_t index = 0; index < count; ++index)
-        if (const PluginParameter* parameter = kernel.getParameterByIndex(index))
-            if (!streamer.writeDouble(parameter->getControlValue()))
-                return false;
+    for (uint32_t index = 0; index < kFirstLayoutParameterCount; ++index)
+    {
+        const PluginParameter* parameter = index < count ? kernel.getParameterByIndex(index) : nullptr;
+        if (!streamer.writeDouble(parameter ? parameter->getControlValue() : 0.0))
+            return false;
+    }
     if (!streamer.writeInt16(bypassed ? 1 : 0))
         return false;
-    for (const StateRecord& record : records)
+    std::vector<StateRecord> all;
+    for (uint32_t index = kFirstLayoutParameterCount; index < count; ++index)
+    {
+        const PluginParameter* parameter = kernel.getParameterByIndex(index);
+        const auto id = static_cast<uint32_t>(parameter->controlID);
+        const double value = parameter->getControlValue();
+        StateRecord record{kParameterRecordTag, std::vector<uint8_t>(sizeof id + sizeof value)};
+        std::memcpy(record.bytes.data(), &id, sizeof id);
+        std::memcpy(record.bytes.data() + sizeof id, &value, sizeof value);
+        all.push_back(std::move(record));
+    }
+    all.insert(all.end(), records.begin(), records.end());
+    for (const StateRecord& record : all)
     {
         const uint8_t tag[4] = {static_cast<uint8_t>(record.tag), static_cast<uint8_t>(record.tag >> 8),
                                 static_cast<uint8_t>(record.tag >> 16),
