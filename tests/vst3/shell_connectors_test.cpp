@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -86,6 +89,39 @@ TEST(GuiConnector, ViewsComeAndGoBehindStableControllers)
     EXPECT_EQ(kernel.messages.back().data, kernel.messages[1].data);
     EXPECT_FALSE(connector.detachCustomView(&second));
     EXPECT_FALSE(connector.detachCustomView(&first));
+}
+
+// The audio thread keeps pushing while the editor closes: once setView has handed the view over, no call is
+// in it any more, so the editor may destroy it at once.
+TEST(GuiConnector, AViewHandedOverIsLeftByEveryCallBeforeItGoes)
+{
+    struct PushCounter final : ICustomView
+    {
+        void refreshView() override {}
+        void pushValue(double) override { pushes.fetch_add(1); }
+        std::atomic<long> pushes{0};
+    };
+    for (int round = 0; round < 20; ++round)
+    {
+        auto view = std::make_unique<PushCounter>();
+        CustomViewController handle(view.get());
+        std::atomic<bool> running{true};
+        std::thread audio(
+            [&]
+            {
+                while (running.load())
+                    handle.pushValue(0.5);
+            });
+        while (view->pushes.load() < 100)
+            std::this_thread::yield();
+        handle.setView(nullptr);
+        const long pushed = view->pushes.load();
+        view.reset();
+        running = false;
+        audio.join();
+        EXPECT_GE(pushed, 100);
+        EXPECT_EQ(handle.getView(), nullptr);
+    }
 }
 
 TEST(GuiConnector, SubControllersUseTheirOwnCodesAndMap)

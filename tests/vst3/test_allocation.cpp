@@ -1,9 +1,14 @@
-// The audio path allocates nothing: a counting global operator new, armed only while process runs.
+// The audio path allocates nothing: a counting global operator new, armed only while process runs, or while
+// the kernel side feeds the editor's custom views.
 #include "bundlefixture.h"
+#include "connectors.h"
+#include "customknobview.h"
+#include "waveview.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string_view>
 
 namespace
 {
@@ -123,6 +128,47 @@ TEST_F(Allocation, ProcessAllocatesNothing)
                   0)
             << "block " << block;
     }
+}
+
+// What the audio thread may hand the editor's views through their handles: values and messages, which the
+// views queue for their next refresh on the UI thread, with nothing allocated (while the views keep up).
+TEST(ViewAllocation, PushingToCustomViewsAllocatesNothing)
+{
+    using Steinberg::Vst::Tessel::CustomViewController;
+    VSTGUI::WaveView wave(VSTGUI::CRect(0, 0, 64, 16), nullptr, 1);
+    VSTGUI::CustomKnobView knob(VSTGUI::CRect(0, 0, 16, 16), nullptr, 2, 1, 16, nullptr, VSTGUI::CPoint());
+    CustomViewController waveHandle(&wave);
+    CustomViewController knobHandle(&knob);
+    for (int refresh = 0; refresh < 5; ++refresh)
+    {
+        std::string_view reply;
+        const long counted = allocationsDuring(
+            [&]
+            {
+                for (int i = 0; i < 7; ++i)
+                {
+                    waveHandle.pushValue(0.05 * i);
+                    ViewMessage opacity;
+                    opacity.messageType = kViewMessageOpacity;
+                    opacity.value = 0.5;
+                    knobHandle.receiveMessage(&opacity);
+                }
+                ViewMessage greeting;
+                greeting.messageType = kViewMessageGreeting;
+                greeting.queryText = kViewGreeting;
+                knobHandle.receiveMessage(&greeting);
+                reply = greeting.replyText;
+            });
+        EXPECT_EQ(counted, 0) << "refresh " << refresh;
+        EXPECT_EQ(reply, kViewGreetingReply);
+        waveHandle.refreshView();
+        knobHandle.refreshView();
+    }
+    // Handed over, the handles pass nothing on.
+    waveHandle.setView(nullptr);
+    knobHandle.setView(nullptr);
+    waveHandle.pushValue(1.0);
+    EXPECT_EQ(waveHandle.getView(), nullptr);
 }
 
 } // namespace

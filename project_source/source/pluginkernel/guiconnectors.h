@@ -7,15 +7,17 @@
 #include <string_view>
 
 // What the kernel hands a custom view through ICustomView::receiveMessage. The view keeps a copy; a
-// view that answers writes its reply into the caller's record before the call returns.
+// view that answers writes its reply into the caller's record before the call returns. It holds no string
+// of its own, so that making, copying and queuing one never allocates: the texts are views of text that
+// outlives the call (the reply, of text with static storage).
 struct ViewMessage
 {
     int32_t messageType = 1;
     bool firstFlag = true;
     bool secondFlag = false;
     double value = 1.0;
-    std::string queryText;
-    std::string replyText;
+    std::string_view queryText;
+    std::string_view replyText;
     void* replyPointer = nullptr;
 };
 
@@ -32,14 +34,18 @@ class ICustomView
 {
 public:
     virtual ~ICustomView() = default;
-    // Redraw from the data received so far.
+    // UI thread: redraw from the data received so far.
     virtual void refreshView() = 0;
+    // Any thread, the audio thread included: a value for the view to draw at its next refresh. Never
+    // allocates, locks or waits.
     virtual void pushValue(double /*value*/) {}
-    // The view may write a reply into the message.
+    // Any thread, one producer at a time: the view may write a reply into the message, and takes the rest at
+    // its next refresh. Never allocates, locks or waits.
     virtual void receiveMessage(ViewMessage* /*message*/) {}
 };
 
-// The GUI's way to the kernel and the host; implemented by the shell.
+// The GUI's way to the kernel and the host; implemented by the shell. Every method is called on the UI
+// thread.
 class IGUIPluginConnector
 {
 public:

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+// Threads. Two threads call a kernel: the audio thread, which processes, and the UI thread (the host's main
+// thread), which sets it up, sets parameters and runs the editor; the host never runs set-up and processing
+// at once. Each method below says which calls it. What the audio thread calls never allocates, locks, logs or
+// waits, and reaches the UI thread only through atomics (parameter values, the meters).
 class PluginBase
 {
 public:
@@ -22,23 +26,31 @@ public:
     PluginBase& operator=(const PluginBase&) = delete;
     virtual ~PluginBase() = default;
 
+    // Audio thread: a frame, when a block runs frame by frame.
     virtual bool processFrame(FrameInfo& frame) = 0;
+    // UI thread: a value set from outside the audio path (the editor, the host's controller).
     virtual bool updateParameter(uint32_t controlID, double actual, UpdateInfo& info) = 0;
     virtual bool updateParameterNormalized(uint32_t controlID, double normalized, UpdateInfo& info) = 0;
+    // The thread of the call that changed the value: the audio thread from smoothing and the block sync.
     virtual bool postUpdateParameter(uint32_t controlID, double value, UpdateInfo& info) = 0;
+    // Audio thread: before and after a block's frames.
     virtual bool preProcessBlock(BlockInfo& block) = 0;
     virtual bool postProcessBlock(BlockInfo& block) = 0;
-    // Recomputes every parameter's smoothing coefficients for the new sample rate.
+    // UI thread, while no block runs: activation and a new set-up. Recomputes every parameter's smoothing
+    // coefficients for the new sample rate.
     virtual bool reset(ResetSettings& settings);
+    // UI thread: once, before anything else.
     virtual bool initialize(InitializeInfo& info);
-    // Splits the block into frames; the caller guarantees at most kMaxFrameChannels per bus and a
-    // valid hostTime.
+    // Audio thread. Splits the block into frames; the caller guarantees at most kMaxFrameChannels per bus and
+    // a valid hostTime.
     virtual bool processBlock(BlockInfo& block);
+    // UI thread: from the editor.
     virtual bool onGuiParameterChange(uint32_t controlID, double actual);
     virtual bool handleMessage(KernelMessage& message);
+    // Audio thread: a MIDI event at its frame.
     virtual bool handleMidiEvent(MidiEventInfo& event);
-    // A meter's value for the editor's next reading; called on the UI thread while the audio thread runs.
-    // By default the value of the last block.
+    // UI thread, while the audio thread runs: a meter's value for the editor's next reading. By default the
+    // value of the last block.
     virtual double takeMeterValue(uint32_t controlID);
 
     // Registry.
@@ -82,6 +94,8 @@ public:
 
     const PluginDescriptor& getDescriptor() const { return descriptor; }
     double getSampleRate() const { return sampleRate; }
+    // UI thread. The connector leads into the controller and the editor: a kernel calls it from the UI thread
+    // only (handleMessage, onGuiParameterChange), never from the audio thread.
     void setHostConnector(IPluginHostConnector* connector) { hostConnector = connector; }
 
 protected:

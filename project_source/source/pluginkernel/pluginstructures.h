@@ -246,6 +246,7 @@ struct HostMessage
 class IPluginHostConnector
 {
 public:
+    // UI thread only: it leads into the controller and the editor.
     virtual void postHostMessage(const HostMessage& message) = 0;
 
 protected:

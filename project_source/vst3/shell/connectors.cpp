@@ -3,26 +3,57 @@
 #include "vst3plugin.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace Steinberg::Vst::Tessel
 {
 
+class CustomViewController::Use
+{
+public:
+    explicit Use(CustomViewController& controller) noexcept : users(controller.users)
+    {
+        // Counted before the view is read: setView, having swapped the view, waits for this count.
+        users.fetch_add(1);
+        target = controller.view.load();
+    }
+    ~Use() { users.fetch_sub(1); }
+    Use(const Use&) = delete;
+    Use& operator=(const Use&) = delete;
+
+    ICustomView* get() const noexcept { return target; }
+
+private:
+    std::atomic<int>& users;
+    ICustomView* target = nullptr;
+};
+
+void CustomViewController::setView(ICustomView* newView) noexcept
+{
+    view.store(newView);
+    while (users.load() != 0)
+        std::this_thread::yield();
+}
+
 void CustomViewController::refreshView()
 {
-    if (view)
-        view->refreshView();
+    const Use use(*this);
+    if (ICustomView* target = use.get())
+        target->refreshView();
 }
 
 void CustomViewController::pushValue(double value)
 {
-    if (view)
-        view->pushValue(value);
+    const Use use(*this);
+    if (ICustomView* target = use.get())
+        target->pushValue(value);
 }
 
 void CustomViewController::receiveMessage(ViewMessage* message)
 {
-    if (view)
-        view->receiveMessage(message);
+    const Use use(*this);
+    if (ICustomView* target = use.get())
+        target->receiveMessage(message);
 }
 
 bool GUIPluginConnector::send(uint32_t code, void* data, std::string text)

@@ -1,12 +1,14 @@
 // The shell's connectors: GUIPluginConnector (GUI to kernel and host), PluginHostConnector (kernel to host)
 // and CustomViewController, the stable handle the kernel keeps for a custom view that comes and goes with
-// the editor. All of them live from the shell's initialize to its terminate and run on the UI thread.
+// the editor. All of them live from the shell's initialize to its terminate and run on the UI thread, but
+// for the custom view handle's calls, which may come from any thread.
 #pragma once
 
 #include "guiconnectors.h"
 #include "pluginbase.h"
 #include "pluginstructures.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,7 +18,9 @@ namespace Steinberg::Vst::Tessel
 
 class VST3Plugin;
 
-// Passes every call on to its view while one is attached.
+// Passes every call on to its view while one is attached. The kernel may call it from any thread (the audio
+// thread pushes values); the UI thread attaches and detaches views. A view handed over is no longer in any
+// call once setView returns, so the editor may destroy it then.
 class CustomViewController final : public ICustomView
 {
 public:
@@ -26,11 +30,17 @@ public:
     void pushValue(double value) override;
     void receiveMessage(ViewMessage* message) override;
 
-    ICustomView* getView() const noexcept { return view; }
-    void setView(ICustomView* newView) noexcept { view = newView; }
+    // UI thread.
+    ICustomView* getView() const noexcept { return view.load(); }
+    // UI thread: waits, if need be, until a call on another thread has left the view it replaces.
+    void setView(ICustomView* newView) noexcept;
 
 private:
-    ICustomView* view = nullptr;
+    // The view for the length of one call, or null.
+    class Use;
+
+    std::atomic<ICustomView*> view;
+    std::atomic<int> users{0};
 };
 
 class GUIPluginConnector final : public IGUIPluginConnector
