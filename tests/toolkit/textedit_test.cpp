@@ -2,6 +2,7 @@
 // and select at the caret, a click places it, Return and Tab commit (Tab moving on), Escape cancels.
 #include "toolkit_test_support.h"
 
+#include <cstring>
 #include <variant>
 
 namespace VSTGUI::Test
@@ -148,16 +149,21 @@ TEST_F(TextEditTest, ReturnAndTabCommitAsOneEditAndEscapeCancels)
     struct Case
     {
         const char* what;
+        const char* typed;
         Step end;
         const char* text;
         std::size_t reports;
         bool editing;
     };
     const Case cases[] = {
-        {"Return", press(VKEY_RETURN), "-18", 1, false},
-        {"the keypad's Enter", press(VKEY_ENTER), "-18", 1, false},
-        {"Tab in the only field, which goes on editing", press(VKEY_TAB), "-18", 1, true},
-        {"Escape", press(VKEY_ESCAPE), "-16.80 dB", 0, false},
+        {"Return", "-18", press(VKEY_RETURN), "-18", 1, false},
+        {"the keypad's Enter", "-18", press(VKEY_ENTER), "-18", 1, false},
+        {"Tab in the only field, which goes on editing", "-18", press(VKEY_TAB), "-18", 1, true},
+        {"Escape", "-18", press(VKEY_ESCAPE), "-16.80 dB", 0, false},
+        // A field left as it was is no edit: nothing for a host to record as automation or undo.
+        {"Return untouched", "", press(VKEY_RETURN), "-16.80 dB", 0, false},
+        {"Tab untouched in the only field", "", press(VKEY_TAB), "-16.80 dB", 0, true},
+        {"Return after typing the same text", "-16.80 dB", press(VKEY_RETURN), "-16.80 dB", 0, false},
     };
     for (const auto& c : cases)
     {
@@ -165,7 +171,7 @@ TEST_F(TextEditTest, ReturnAndTabCommitAsOneEditAndEscapeCancels)
         listener = RecordingListener{};
         click(20, 20);
         EXPECT_TRUE(platformHasFocus()) << c.what;
-        send({"-18", c.end});
+        send({c.typed, c.end});
         EXPECT_EQ(edit->getText(), c.text) << c.what;
         EXPECT_EQ(listener.values.size(), c.reports) << c.what;
         EXPECT_EQ(listener.begins, static_cast<int>(c.reports)) << c.what;
@@ -175,10 +181,18 @@ TEST_F(TextEditTest, ReturnAndTabCommitAsOneEditAndEscapeCancels)
         EXPECT_EQ(frame->getFocusView(), c.editing ? edit : nullptr) << c.what;
         if (c.editing)
         {
-            EXPECT_EQ(selection(), std::make_pair(std::size_t{0}, std::size_t{3})) << c.what;
+            EXPECT_EQ(selection(), std::make_pair(std::size_t{0}, std::strlen(c.text))) << c.what;
         }
         key(VKEY_ESCAPE);
     }
+
+    // A value set from outside while the untouched field had the focus stays on Return.
+    listener = RecordingListener{};
+    click(20, 20);
+    edit->setText("-12.00 dB");
+    key(VKEY_RETURN);
+    EXPECT_EQ(edit->getText(), "-12.00 dB");
+    EXPECT_TRUE(listener.values.empty());
 }
 
 TEST_F(TextEditTest, ClickingElsewhereCommits)
@@ -226,7 +240,7 @@ TEST_F(TextEditTest, TabVisitsTheVisibleTextEditsInViewOrderBothWaysAndWraps)
         EXPECT_EQ(expected->getSelectionEnd() - expected->getSelectionStart(), expected->getText().size());
     }
     EXPECT_TRUE(platformHasFocus());
-    EXPECT_EQ(listener.values.size(), 5u) << "every field Tab leaves commits";
+    EXPECT_EQ(listener.values.size(), 1u) << "the fields Tab passes through untouched report nothing";
     EXPECT_FALSE(key(VKEY_TAB, 0, MODIFIER_COMMAND)) << "Ctrl+Tab is the host's";
 }
 

@@ -3,7 +3,6 @@
 #include "uidescription/uidescription.h"
 
 #include <algorithm>
-#include <cmath>
 #include <sstream>
 
 namespace VSTGUI
@@ -88,10 +87,7 @@ CControl* UIViewSwitchContainer::findSwitchControl() const
 
 int32_t UIViewSwitchContainer::indexFromControl(const CControl* control) const
 {
-    if (getNumViews() <= 1)
-        return 0;
-    const float normalized = std::clamp(control->getValueNormalized(), 0.f, 1.f);
-    return static_cast<int32_t>(std::lround(normalized * static_cast<float>(getNumViews() - 1)));
+    return entryOfNormalized(control->getValueNormalized(), getNumViews());
 }
 
 bool UIViewSwitchContainer::attached(CView* parent)

@@ -1,6 +1,6 @@
 // A container that shows one of several templates of a UI description, chosen by the value of a
-// switch control (the control with the switch tag anywhere in the same view tree): index
-// round(normalised value * (templates - 1)). Showing a page builds it from its template and
+// switch control (the control with the switch tag anywhere in the same view tree): the template its
+// normalised value picks by entryOfNormalized. Showing a page builds it from its template and
 // discards the previous page, so the previous page's views leave the frame and the new page's
 // views join it. The page is built when the container joins a frame. There is no transition. A page
 // that an enclosing page switch shows already is not built again inside it.

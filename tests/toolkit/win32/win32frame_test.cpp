@@ -269,7 +269,8 @@ TEST_F(Win32Window, TextEditsTakeTheKeysAndClicksOfATextFieldFromWindowMessages)
     EXPECT_TRUE(selected(second, 0, 1));
     ASSERT_TRUE(pressHolding({VK_SHIFT}, {VK_TAB}, [&] { return first->isEditingText(); }));
     EXPECT_FALSE(second->isEditingText());
-    EXPECT_EQ(listener.changed, (std::vector<CControl*>{first, second}));
+    // The second field, left as it was, reports nothing as Shift+Tab leaves it.
+    EXPECT_EQ(listener.changed, std::vector<CControl*>{first});
     EXPECT_EQ(GetFocus(), frameWindow());
     type(L"7");
     press(VK_ESCAPE);

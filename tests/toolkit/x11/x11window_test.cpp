@@ -292,7 +292,8 @@ TEST_F(X11Window, TextEditsTakeTheKeysAndClicksOfATextFieldFromRealEvents)
     ASSERT_TRUE(xdotoolAt(100, 25, {"key", "shift+Tab"}));
     ASSERT_TRUE(runLoop->runUntil([&] { return first->isEditingText(); }));
     EXPECT_FALSE(second->isEditingText());
-    EXPECT_EQ(listener.changed, (std::vector<CControl*>{first, second}));
+    // The second field, left as it was, reports nothing as Shift+Tab leaves it.
+    EXPECT_EQ(listener.changed, std::vector<CControl*>{first});
     ASSERT_TRUE(xdotoolAt(100, 25, {"key", "7", "Escape"}));
     ASSERT_TRUE(runLoop->runUntil([&] { return !first->isEditingText(); }));
     EXPECT_EQ(first->getText(), "-5");

@@ -188,10 +188,40 @@ int32_t CAnimKnob::onKeyDown(VstKeyCode& keyCode)
         step = -wheelInc;
     else
         return -1;
-    if (keyCode.modifier & MODIFIER_SHIFT)
-        step *= 0.1f;
-    stepValueNormalized(step);
+    if (steps > 0.f)
+        moveBySteps(step > 0.f ? 1 : -1);
+    else
+        stepValueNormalized((keyCode.modifier & MODIFIER_SHIFT) ? step * 0.1f : step);
     return 1;
+}
+
+bool CAnimKnob::onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                        const CButtonState& buttons)
+{
+    if (steps <= 0.f)
+        return CControl::onWheel(where, axis, distance, buttons);
+    if (!getMouseEnabled())
+        return false;
+    if (const int32_t notches = takeWheelNotches(distance); notches != 0)
+    {
+        holdWheelEdit();
+        moveBySteps(notches);
+    }
+    return true;
+}
+
+void CAnimKnob::moveBySteps(int32_t count)
+{
+    const float current = std::round(getValueNormalized() * steps);
+    const float target = std::clamp(current + static_cast<float>(count), 0.f, std::floor(steps));
+    if (target == current)
+        return;
+    beginEdit();
+    // Half a step above the target, which the steps round down to it whatever the float rounding.
+    setValueNormalized((target + 0.5f) / steps);
+    valueChanged();
+    invalid();
+    endEdit();
 }
 
 } // namespace VSTGUI

@@ -41,6 +41,10 @@ public:
 
     // Keeps the value on the steps, wherever it comes from: a drag, a key, the wheel or the host.
     void setValue(float newValue) override;
+    // With steps, a notch (or an arrow key) moves one whole step, up raising the value; without, the value
+    // moves by the wheel increment.
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
 
     // The value at `point` (relative to the view's top-left corner) in circular mode.
     float valueFromPoint(const CPoint& point) const;
@@ -78,6 +82,8 @@ protected:
         Mode mode{kCircular};
     };
 
+    // Moves the value `count` steps up (down when negative) as one edit; the ends hold.
+    void moveBySteps(int32_t count);
     // How a drag pressed with `buttons` follows the pointer: by the frame's knob mode, Alt swapping
     // circular and linear.
     virtual DragState::Mode dragModeFor(const CButtonState& buttons) const;

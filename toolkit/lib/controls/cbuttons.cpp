@@ -41,12 +41,31 @@ CMouseEventResult COnOffButton::onMouseDown(CPoint&, const CButtonState& buttons
 {
     if (!buttons.isLeftButton())
         return kMouseEventNotHandled;
+    setOn(getValueNormalized() <= 0.5f);
+    return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+}
+
+void COnOffButton::setOn(bool on)
+{
     beginEdit();
-    value = getValueNormalized() > 0.5f ? vmin : vmax;
+    value = on ? vmax : vmin;
     invalid();
     valueChanged();
     endEdit();
-    return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+}
+
+bool COnOffButton::onWheel(const CPoint&, const CMouseWheelAxis&, const float& distance, const CButtonState&)
+{
+    if (!getMouseEnabled())
+        return false;
+    const int32_t notches = takeWheelNotches(distance);
+    const bool isOn = getValueNormalized() > 0.5f;
+    if (notches != 0 && (notches < 0) != isOn)
+    {
+        holdWheelEdit();
+        setOn(notches < 0);
+    }
+    return true;
 }
 
 int32_t COnOffButton::onKeyDown(VstKeyCode& keyCode)

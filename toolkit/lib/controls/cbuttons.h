@@ -20,6 +20,13 @@ public:
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     int32_t onKeyDown(VstKeyCode& keyCode) override;
+    // A switch is a list of two entries, off and on: a notch down switches it on, a notch up off
+    // (takeWheelNotches), each change reported as a click's; a burst of notches is one edit.
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
+
+private:
+    void setOn(bool on);
 };
 
 // Which of a kick button's press (the maximum) and release (the minimum) its listener hears, and when.

@@ -3,9 +3,26 @@
 #include "../cframe.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace VSTGUI
 {
+
+int32_t entryOfNormalized(float normalized, int32_t count) noexcept
+{
+    if (count < 2)
+        return 0;
+    // NaN counts as 0.
+    const double n = normalized > 0.f ? std::min(static_cast<double>(normalized), 1.0) : 0.0;
+    return std::min(count - 1, static_cast<int32_t>(std::floor(n * count)));
+}
+
+float normalizedOfEntry(int32_t entry, int32_t count) noexcept
+{
+    if (count < 2)
+        return 0.f;
+    return static_cast<float>(static_cast<double>(std::clamp(entry, 0, count - 1)) / (count - 1));
+}
 
 CControl::CControl(const CRect& viewSize, IControlListener* controlListener, int32_t controlTag,
                    CBitmap* bitmap)
@@ -182,6 +199,16 @@ void CControl::stepValueNormalized(float step)
         invalid();
     }
     endEdit();
+}
+
+int32_t CControl::takeWheelNotches(float distance) noexcept
+{
+    if (distance * wheelRemainder < 0.f)
+        wheelRemainder = 0.f;
+    wheelRemainder += distance;
+    const float notches = std::trunc(wheelRemainder);
+    wheelRemainder -= notches;
+    return static_cast<int32_t>(notches);
 }
 
 bool CControl::removed(CView* parent)

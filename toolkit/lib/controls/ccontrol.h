@@ -25,6 +25,13 @@ enum CViewStyle : int32_t
     kBottom = 1 << 5,
 };
 
+// The entries of a list control (a menu, segment buttons, a page switch, an on/off switch) and its normalised
+// value, mapped as VST 3 hosts map a list parameter: of `count` entries, n picks entry floor(n * count), the
+// last one from (count - 1) / count up to 1, and entry e is the value e / (count - 1). n outside 0..1 counts
+// as its nearer end; a list of one entry (or none) is entry 0 at 0.
+int32_t entryOfNormalized(float normalized, int32_t count) noexcept;
+float normalizedOfEntry(int32_t entry, int32_t count) noexcept;
+
 class IControlListener
 {
 public:
@@ -110,6 +117,11 @@ protected:
     // Moves the normalised value by `step` as one edit, kept within min..max; a change is reported
     // to the listeners and redrawn.
     void stepValueNormalized(float step);
+    // The whole notches a wheel turn of `distance` completes (up positive); a part of a notch is kept until
+    // the next turn the same way, a turn the other way starts afresh. List controls step one entry a notch,
+    // the next entry for a notch down (down a menu's list as it opens, to the right along page buttons, a
+    // switch on), the previous for a notch up.
+    int32_t takeWheelNotches(float distance) noexcept;
     // A burst of wheel notches is one edit for the listener: the first notch begins it, and it ends
     // kWheelEditPauseMs after the last, when the mouse leaves the control or when the control leaves the
     // tree. Without a timer (no platform) each notch stays an edit of its own.
@@ -128,6 +140,8 @@ protected:
 private:
     std::vector<IControlListener*> subListeners;
     int32_t editCount{0};
+    // Wheel distance short of a whole notch.
+    float wheelRemainder{0.f};
     SharedPointer<CVSTGUITimer> wheelEditTimer;
 };
 

@@ -246,6 +246,11 @@ bool COptionMenu::setCurrent(int32_t index)
     return true;
 }
 
+void COptionMenu::setValueNormalized(float normalized)
+{
+    setCurrent(entryOfNormalized(normalized, getNbEntries()));
+}
+
 void COptionMenu::setValue(float newValue)
 {
     if (!std::isfinite(newValue))
@@ -361,14 +366,10 @@ bool COptionMenu::onWheel(const CPoint&, const CMouseWheelAxis&, const float& di
 {
     if (!getMouseEnabled())
         return false;
-    if (distance * wheelRemainder < 0.f)
-        wheelRemainder = 0.f;
-    wheelRemainder += distance;
-    const float notches = std::trunc(wheelRemainder);
-    wheelRemainder -= notches;
-    const int32_t direction = notches > 0.f ? -1 : 1;
+    const int32_t notches = takeWheelNotches(distance);
+    const int32_t direction = notches > 0 ? -1 : 1;
     int32_t target = currentIndex;
-    for (auto left = static_cast<int32_t>(std::abs(notches)); left > 0; --left)
+    for (int32_t left = std::abs(notches); left > 0; --left)
     {
         int32_t index = target + direction;
         for (; index >= 0 && index < getNbEntries(); index += direction)

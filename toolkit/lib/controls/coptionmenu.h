@@ -102,6 +102,8 @@ public:
 
     // The value is rounded to the nearest index; an index outside the list changes nothing.
     void setValue(float newValue) override;
+    // A normalised value picks its entry by entryOfNormalized.
+    void setValueNormalized(float normalized) override;
     // Picks an entry as the user does: value, valueChanged inside an edit.
     bool selectEntry(int32_t index);
 
@@ -118,9 +120,9 @@ public:
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     int32_t onKeyDown(VstKeyCode& keyCode) override;
     // Each notch picks the neighbouring entry as a pick from the list does: wheel down the next one, down
-    // the list as it opens (as a scrolled list moves), wheel up the previous one. Entries that cannot be
-    // picked or that carry a command are passed over; the ends hold. A burst of notches is one edit, as over
-    // a knob.
+    // the list as it opens (as a scrolled list moves), wheel up the previous one (takeWheelNotches). Entries
+    // that cannot be picked or that carry a command are passed over; the ends hold. A burst of notches is one
+    // edit, as over a knob.
     bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                  const CButtonState& buttons) override;
     bool removed(CView* parent) override;
@@ -135,8 +137,6 @@ private:
     SharedPointer<CBitmap> backgroundWhenClicked;
     CView* popupView{nullptr};
     int32_t currentIndex{-1};
-    // Wheel distance short of a whole notch, kept until the next turn the same way.
-    float wheelRemainder{0.f};
 };
 
 } // namespace VSTGUI

@@ -63,17 +63,20 @@ int32_t CSegmentButton::getSelectedSegment() const noexcept
 {
     if (segments.empty())
         return -1;
-    const auto last = static_cast<float>(segments.size() - 1);
-    return static_cast<int32_t>(std::lround(std::clamp(getValueNormalized(), 0.f, 1.f) * last));
+    return entryOfNormalized(getValueNormalized(), segmentCount());
 }
 
 void CSegmentButton::setSelectedSegment(int32_t index)
 {
-    if (index < 0 || index >= static_cast<int32_t>(segments.size()))
+    if (index < 0 || index >= segmentCount())
         return;
-    const auto last = static_cast<float>(segments.size() - 1);
-    setValueNormalized(last > 0 ? static_cast<float>(index) / last : 0.f);
+    setValueNormalized(normalizedOfEntry(index, segmentCount()));
     setDirty();
+}
+
+int32_t CSegmentButton::segmentCount() const noexcept
+{
+    return static_cast<int32_t>(segments.size());
 }
 
 void CSegmentButton::setStyle(Style newStyle)
@@ -139,7 +142,7 @@ void CSegmentButton::draw(CDrawContext* context)
 
 bool CSegmentButton::selectByUser(int32_t index)
 {
-    if (index < 0 || index >= static_cast<int32_t>(segments.size()) || index == getSelectedSegment())
+    if (index < 0 || index >= segmentCount() || index == getSelectedSegment())
         return false;
     beginEdit();
     setSelectedSegment(index);
@@ -162,6 +165,23 @@ CMouseEventResult CSegmentButton::onMouseDown(CPoint& where, const CButtonState&
         }
     }
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+}
+
+bool CSegmentButton::onWheel(const CPoint&, const CMouseWheelAxis&, const float& distance,
+                             const CButtonState&)
+{
+    if (!getMouseEnabled())
+        return false;
+    const int32_t notches = takeWheelNotches(distance);
+    if (segments.empty() || notches == 0)
+        return true;
+    const int32_t target = std::clamp(getSelectedSegment() - notches, 0, segmentCount() - 1);
+    if (target != getSelectedSegment())
+    {
+        holdWheelEdit();
+        selectByUser(target);
+    }
+    return true;
 }
 
 int32_t CSegmentButton::onKeyDown(VstKeyCode& keyCode)

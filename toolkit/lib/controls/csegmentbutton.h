@@ -1,5 +1,6 @@
 // A row (or column) of named segments of which one is selected. The value maps the selected index
-// onto min..max: index i of n segments is the normalised value i / (n - 1).
+// onto min..max: index i of n segments is the normalised value i / (n - 1), and a normalised value selects
+// its segment by entryOfNormalized.
 #pragma once
 
 #include "ccontrol.h"
@@ -44,8 +45,13 @@ public:
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     int32_t onKeyDown(VstKeyCode& keyCode) override;
+    // Each notch selects the neighbouring segment as a click on it does: wheel down the next one (right or
+    // below), wheel up the previous one (takeWheelNotches); the ends hold. A burst of notches is one edit.
+    bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+                 const CButtonState& buttons) override;
 
 private:
+    int32_t segmentCount() const noexcept;
     void layoutSegments();
     bool selectByUser(int32_t index);
 

@@ -271,7 +271,7 @@ void CTextEdit::takeFocus()
     if (textEditing)
         return;
     textEditing = true;
-    editText = getText();
+    editText = textAtFocus = getText();
     scrollOffset = 0;
     selectAll();
 }
@@ -324,6 +324,9 @@ void CTextEdit::deleteTo(std::size_t position)
 
 void CTextEdit::commitEditText()
 {
+    // A field left as it was reports nothing: no edit, and what it shows meanwhile stays.
+    if (editText == textAtFocus)
+        return;
     setText(editText);
     float newValue = value;
     if (stringToValue && stringToValue(editText, newValue, this))
@@ -367,7 +370,7 @@ void CTextEdit::commitAndMoveFocus(bool backwards)
     {
         // The only field: the committed text, as the listener may have rewritten it, is selected again.
         commitEditText();
-        editText = getText();
+        editText = textAtFocus = getText();
         selectAll();
         return;
     }

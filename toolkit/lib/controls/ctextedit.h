@@ -1,9 +1,10 @@
 // A label whose text the user can edit in the window, as in any single-line text field. Taking the
 // focus (a click, Tab) selects the whole text, so that typing replaces it; a click while editing puts
 // the caret at the pointer, a drag or Shift+click selects, a double click and Ctrl+A select all.
-// Return and Tab commit the text and report it (valueChanged) as one edit; Tab then moves the focus
-// to the next text edit of the frame, Shift+Tab to the previous one; Escape restores the old text,
-// and losing the focus commits. While editing, the field shows itself with a background and a frame,
+// Return and Tab commit the text and report it (valueChanged) as one edit, when it is not the text the
+// field had as it took the focus (a field left as it was reports nothing); Tab then moves the focus to the
+// next text edit of the frame, Shift+Tab to the previous one; Escape restores the old text, and losing the
+// focus commits. While editing, the field shows itself with a background and a frame,
 // and scrolls so that the caret stays inside it.
 #pragma once
 
@@ -53,7 +54,8 @@ public:
 
 private:
     void endTextEditing(bool commit);
-    // Takes the edited text as the text, sets the value from it and reports it as one edit.
+    // Takes the edited text as the text, sets the value from it and reports it as one edit, unless the
+    // edited text is still the text at focus.
     void commitEditText();
     // Commits and gives the focus to the next text edit in view order (the previous one backwards),
     // wrapping around; with no other, this one starts editing again.
@@ -70,6 +72,8 @@ private:
     void drawEditing(CDrawContext* context);
 
     std::string editText;
+    // The text as the field took the focus (or last committed while keeping it).
+    std::string textAtFocus;
     std::string placeholder;
     StringToValueFunction stringToValue;
     std::size_t caret{0};
