@@ -275,7 +275,8 @@ TEST_F(GuiScale, AUserPickScalesAtOnceAndIsReportedButAHostChangeOnlyMovesTheMen
     ASSERT_FALSE(connector.reports.empty());
     EXPECT_EQ(connector.reports.back().id, static_cast<uint32_t>(SCALE_GUI_SIZE));
     EXPECT_EQ(connector.reports.back().actual, 1.0);
-    EXPECT_EQ(connector.reports.back().normalized, static_cast<double>(0.2f));
+    // The entry's own normalised value, in the host's double precision.
+    EXPECT_EQ(connector.reports.back().normalized, 0.2);
 
     // A host-side change (state load, automation) reaches the menu through its binding only.
     gui.findBinding(SCALE_GUI_SIZE)->refreshControls(5.0, nullptr);

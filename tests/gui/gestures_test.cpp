@@ -170,6 +170,33 @@ TEST_F(Gestures, EachKindOfEditIsOneBeginItsReportsAndOneEnd)
              key(0, VKEY_RETURN);
          },
          {"b1", "p1", "e1"}},
+        // A field the user leaves as it was is no edit, whatever float its value became (a drag to
+        // -30.60 dB holds -30.599998): no automation point, no undo step.
+        {"Return on a field left as it was",
+         [this]
+         {
+             gui.findBinding(kThreshold)->refreshControls(-30.599998, nullptr);
+             click(findControl<CTextEdit>(frame(), kThreshold));
+             key(0, VKEY_RETURN);
+         },
+         {}},
+        {"Tab through fields left as they were",
+         [this]
+         {
+             click(findControl<CTextEdit>(frame(), kThreshold));
+             for (int field = 0; field < 7; ++field)
+                 key(0, VKEY_TAB);
+             key(0, VKEY_RETURN);
+         },
+         {}},
+        {"a burst of wheel notches over the page buttons",
+         [this]
+         {
+             for (int notch = 0; notch < 2; ++notch)
+                 wheel(findControl<CSegmentButton>(frame(), kPageSwitchTag), -1.f);
+             Offscreen::advanceTimers(CControl::kWheelEditPauseMs);
+         },
+         {"b39", "p39", "e39"}},
     };
     for (const auto& test : cases)
     {

@@ -78,11 +78,40 @@ TEST(PluginParameterDisplay, FormatsValuesTruncatingToThePrecision)
         {ValueKind::Double, 0.125, "", 2, "0.12 "},      // cut, not rounded; empty units still get the blank
         {ValueKind::Double, 1.0, "", 2, "1.00 "},
         {ValueKind::Double, 20.0, "mSec", 2, "20.00 mSec"},
-        {ValueKind::Float, 1.5, "Hz", 0, "1. Hz"},
+        {ValueKind::Float, 1.5, "Hz", 0, "1 Hz"},           // no decimals: no point either
         {ValueKind::Double, 0.25, "x", 9, "0.250000000 x"}, // digits past the sixth decimal are zeros
+        // Float error first goes: a value a few float ulps off a shown decimal is that decimal.
+        {ValueKind::Double, -19.999998, "dB", 2, "-20.00 dB"},
+        {ValueKind::Double, -30.599998, "dB", 2, "-30.60 dB"},
+        {ValueKind::Double, -23.999998, "dB", 2, "-24.00 dB"},
+        {ValueKind::Double, -30.595, "dB", 2, "-30.59 dB"},  // halfway between decimals: cut
+        {ValueKind::Double, -30.5999, "dB", 2, "-30.59 dB"}, // far more than float error: cut
+        {ValueKind::Int, 2.999996, "Units", 2, "3 Units"},
+        // The error a normalised float leaves scales with the range (here 60), not with the value.
+        {ValueKind::Double, -0.009996, "dB", 2, "-0.01 dB"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(makeContinuous(c.kind, c.value, c.units, c.precision).getDisplayText(), c.text) << c.value;
+}
+
+TEST(PluginParameterDisplay, ValueTextsOfOtherRangesAndWhatIsNotFinite)
+{
+    struct Case
+    {
+        double value;
+        uint32_t decimals;
+        double magnitude;
+        const char* text;
+    };
+    const Case cases[] = {
+        {999.99994, 2, 5000.0, "1000.00"}, // a release time through a normalised float
+        {999.994, 2, 5000.0, "999.99"},
+        {0.009999, 2, 0.01, "0.00"}, // a small range: its own ulps are tiny
+        {std::nan(""), 2, 60.0, "nan"},
+        {-std::numeric_limits<double>::infinity(), 2, 60.0, "-inf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatValueText(c.value, c.decimals, c.magnitude), c.text) << c.value;
 }
 
 TEST(PluginParameterDisplay, InfinitiesAndListsAndUnitSwitch)
@@ -102,6 +131,69 @@ TEST(PluginParameterDisplay, InfinitiesAndListsAndUnitSwitch)
     PluginParameter bare = makeContinuous(ValueKind::Double, 3.0);
     bare.appendUnits = false;
     EXPECT_EQ(bare.getDisplayText(), "3.00");
+}
+
+// A list maps a normalised value onto an entry as the host's list parameter does: entry floor(n * count), the
+// last from (count - 1) / count up; an entry's own value is entry / (count - 1).
+TEST(PluginParameterList, NormalisedValuesPickTheEntryTheHostRuns)
+{
+    PluginParameter processor(7, "Processor", "COMP,LIMIT,EXPAND,GATE", "COMP");
+    struct Case
+    {
+        double normalized;
+        double entry;
+    };
+    const Case cases[] = {{0.0, 0},  {0.2, 0},  {0.2499999999, 0}, {0.25, 1}, {0.3, 1}, {0.5, 2},
+                          {0.74, 2}, {0.75, 3}, {1.0, 3},          {-0.5, 0}, {1.5, 3}, {std::nan(""), 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(processor.normalizedToActual(c.normalized, true), c.entry) << c.normalized;
+    for (int entry = 0; entry < 4; ++entry)
+    {
+        processor.setControlValue(entry, true);
+        EXPECT_DOUBLE_EQ(processor.getControlValueNormalized(), entry / 3.0);
+        EXPECT_EQ(processor.normalizedToActual(processor.getControlValueNormalized(), true), entry);
+    }
+    EXPECT_EQ(listEntryForNormalized(0.9, 1), 0u);
+    EXPECT_EQ(listEntryForNormalized(0.9, 0), 0u);
+    EXPECT_EQ(normalizedForListEntry(0.0, 1), 0.0);
+}
+
+// Typed text as the user means it: units or their beginning in any case, an SI prefix, a decimal comma;
+// anything else is no value.
+TEST(PluginParameterTyping, ReadsNumbersWithUnitsPrefixesAndADecimalComma)
+{
+    struct Case
+    {
+        const char* text;
+        const char* units;
+        bool read;
+        double value;
+    };
+    const Case cases[] = {
+        {"-20", "dB", true, -20.0},      {"  -7.5dB ", "dB", true, -7.5},
+        {"-6,5", "dB", true, -6.5},      {"-6,5 db", "dB", true, -6.5},
+        {"+3", "dB", true, 3.0},         {".5", "", true, 0.5},
+        {"4.", "", true, 4.0},           {"1e3", "Hz", true, 1000.0},
+        {"1k", "Hz", true, 1000.0},      {"2.5K", "Hz", true, 2500.0},
+        {"2,5 kHz", "Hz", true, 2500.0}, {"1 kh", "Hz", true, 1000.0},
+        {"500m", "Hz", true, 0.5},       {"500 mHz", "Hz", true, 0.5},
+        {"20 ms", "mSec", true, 20.0}, // the units' own m, not milli
+        {"20m", "mSec", true, 20.0},     {"20 mSEC", "mSec", true, 20.0},
+        {"20 mms", "mSec", true, 0.02},  {"1k", "", true, 1000.0},
+        {"abc", "dB", false, 0},         {"", "dB", false, 0},
+        {"k", "Hz", false, 0},           {"-", "dB", false, 0},
+        {"1e", "Hz", false, 0},          {"12abc", "dB", false, 0},
+        {"-20 volts", "dB", false, 0},   {"1kx", "Hz", false, 0},
+        {"1,000.5", "Hz", false, 0},     {"4:1", "", false, 0},
+        {"1e99", "", false, 0}, // beyond float
+        {"inf", "", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        double value = -1.0;
+        EXPECT_EQ(readTypedValue(c.text, c.units, value), c.read) << c.text;
+        EXPECT_EQ(value, c.read ? c.value : -1.0) << c.text;
+    }
 }
 
 TEST(PluginParameterTaper, MapsNormalisedValuesAndClampsOutsideTheRange)

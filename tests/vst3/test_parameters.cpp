@@ -153,6 +153,49 @@ TEST_F(Parameters, DisplayTextsFollowTheParameterKinds)
     EXPECT_EQ(plugin->controller().getParamValueByString(kMeter, input.data(), typed), kResultFalse);
 }
 
+// Host values between entries (MIDI learn, a host's own automation curve) run the entry the host's list
+// parameter names, whether the host sets them or automates them; the editor shows that entry at the same
+// values (tests/gui/hostvalues_test.cpp).
+TEST_F(Parameters, AListValueBetweenEntriesRunsTheEntryTheHostNames)
+{
+    constexpr ParamID kTimeConstant = 8;
+    constexpr ParamID kView = 39;
+    constexpr ParamID kScale = 131077;
+    struct Case
+    {
+        ParamID id;
+        ParamValue normalized;
+        double entry;
+        const char* name;
+    };
+    const Case cases[] = {
+        {kProcessor, 0.2, 0, "COMP"},       {kProcessor, 0.3, 1, "LIMIT"},
+        {kProcessor, 0.74, 2, "EXPAND"},    {kProcessor, 0.8, 3, "GATE"},
+        {kTimeConstant, 0.3, 0, "Digital"}, {kTimeConstant, 0.5, 1, "Analog"},
+        {kCompOnOff, 0.4, 0, "SWITCH OFF"}, {kCompOnOff, 0.5, 1, "SWITCH ON"},
+        {kInputChannel, 0.45, 0, "Left"},   {kInputChannel, 0.55, 1, "Right"},
+        {kScale, 0.1, 0, "Tiny"},           {kScale, 0.3, 1, "Small"},
+        {kScale, 0.88, 5, "Giant"},         {kView, 0.2, 0, "Main"},
+        {kView, 0.3, 1, "Filter"},          {kView, 0.6, 2, "Options"},
+        {kView, 0.76, 3, "About"},
+    };
+    plugin->prepare(48000.0, 64);
+    vst3host::ProcessHarness harness(vst3host::ProcessHarness::layoutOf(*plugin, 64, 48000.0));
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(text(c.id, c.normalized), c.name) << c.id << " at " << c.normalized;
+        plugin->controller().setParamNormalized(c.id, 0.0);
+        plugin->controller().setParamNormalized(c.id, c.normalized);
+        EXPECT_EQ(stateValue(plugin->getState(), stateIndexOf(c.id)), c.entry)
+            << c.id << " set to " << c.normalized;
+        plugin->controller().setParamNormalized(c.id, 0.0);
+        harness.inputChanges().addChange(c.id, 0, c.normalized);
+        harness.process(plugin->processor(), 64);
+        EXPECT_EQ(stateValue(plugin->getState(), stateIndexOf(c.id)), c.entry)
+            << c.id << " automated to " << c.normalized;
+    }
+}
+
 TEST_F(Parameters, HostValuesAreClampedIntoTheUnitRange)
 {
     IEditController& controller = plugin->controller();

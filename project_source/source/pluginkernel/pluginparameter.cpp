@@ -1,8 +1,10 @@
 #include "pluginparameter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <utility>
@@ -11,7 +13,154 @@ namespace
 {
 // The inverse of the kernel's log taper uses the coefficient's reciprocal.
 constexpr double kTaperInverse = 12.0 / 5.0;
+// How far, in float ulps at the size of a parameter's values, a value may lie from a decimal and still show
+// as that decimal: the rounding of a normalised float, of the value's own float and of the mappings between.
+constexpr double kFloatUlpsOfError = 4.0;
+// The most decimals whose power of ten a double holds exactly.
+constexpr uint32_t kMostExactDecimals = 15;
+
+bool isBlank(char c) noexcept
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text) noexcept
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool isDigit(char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+char lowerCase(char c) noexcept
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether `text` (not empty) is the beginning of `units`, in any case.
+bool beginsUnits(std::string_view text, std::string_view units) noexcept
+{
+    return !text.empty() && text.size() <= units.size() &&
+           std::equal(text.begin(), text.end(), units.begin(),
+                      [](char a, char b) { return lowerCase(a) == lowerCase(b); });
+}
+
+// Reads a number from the start of `text` with '.' or ',' as its decimal separator and moves `text` past it;
+// false when the text does not begin with one.
+bool readNumber(std::string_view& text, double& number)
+{
+    std::string digits;
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+    {
+        if (text[at] == '-')
+            digits += '-';
+        ++at;
+    }
+    bool anyDigit = false;
+    for (; at < text.size() && isDigit(text[at]); ++at, anyDigit = true)
+        digits += text[at];
+    if (at < text.size() && (text[at] == '.' || text[at] == ','))
+    {
+        digits += '.';
+        for (++at; at < text.size() && isDigit(text[at]); ++at, anyDigit = true)
+            digits += text[at];
+    }
+    if (!anyDigit)
+        return false;
+    // An exponent only where digits follow the e (and its sign).
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E'))
+    {
+        std::size_t exponent = at + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+            ++exponent;
+        if (exponent < text.size() && isDigit(text[exponent]))
+        {
+            while (exponent < text.size() && isDigit(text[exponent]))
+                ++exponent;
+            digits.append(text.substr(at, exponent - at));
+            at = exponent;
+        }
+    }
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return false;
+    text.remove_prefix(at);
+    return true;
+}
+
 } // namespace
+
+uint32_t listEntryForNormalized(double normalized, uint32_t count) noexcept
+{
+    if (count < 2)
+        return 0;
+    const double entry = std::floor(clampUnitInterval(normalized) * static_cast<double>(count));
+    return std::min(count - 1, static_cast<uint32_t>(entry));
+}
+
+double normalizedForListEntry(double entry, uint32_t count) noexcept
+{
+    return count < 2 ? 0.0 : clampUnitInterval(entry / static_cast<double>(count - 1));
+}
+
+std::string formatValueText(double value, uint32_t decimals, double magnitude)
+{
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "nan" : (value < 0.0 ? "-inf" : "inf");
+
+    const double scale = std::pow(10.0, static_cast<double>(std::min(decimals, kMostExactDecimals)));
+    const double nearest = std::round(value * scale) / scale;
+    const double size = std::min(std::max(std::fabs(value), std::fabs(magnitude)),
+                                 static_cast<double>(std::numeric_limits<float>::max()));
+    const auto asFloat = static_cast<float>(size);
+    const double ulp = static_cast<double>(std::nextafter(asFloat, std::numeric_limits<float>::infinity())) -
+                       static_cast<double>(asFloat);
+    if (std::isfinite(nearest) && std::fabs(value - nearest) <= kFloatUlpsOfError * ulp)
+        value = nearest;
+
+    // Six decimals, rounded, cut after the shown ones, with zeros past the sixth.
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%f", value);
+    std::string text = buffer;
+    const std::size_t point = text.find('.');
+    text.append(decimals, '0');
+    text.resize(decimals == 0 ? point : point + 1 + decimals);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
+bool readTypedValue(std::string_view text, std::string_view units, double& value)
+{
+    std::string_view rest = trimmed(text);
+    double number = 0.0;
+    if (!readNumber(rest, number))
+        return false;
+    rest = trimmed(rest);
+    if (!rest.empty() && !beginsUnits(rest, units))
+    {
+        if (rest.front() == 'k' || rest.front() == 'K')
+            number *= 1e3;
+        else if (rest.front() == 'm')
+            number *= 1e-3;
+        else
+            return false;
+        rest = trimmed(rest.substr(1));
+        if (!rest.empty() && !beginsUnits(rest, units))
+            return false;
+    }
+    if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<float>::max())))
+        return false;
+    value = number;
+    return true;
+}
 
 PluginParameter::PluginParameter(const PluginParameter& other)
     : controlID(other.controlID), controlName(other.controlName), controlUnits(other.controlUnits),
@@ -98,6 +247,8 @@ double PluginParameter::setControlValueNormalized(double normalized, bool applyT
 
 double PluginParameter::normalizedToActual(double normalized, bool applyTaper) const noexcept
 {
+    if (valueKind == ValueKind::StringList)
+        return minValue + listEntryForNormalized(normalized, listEntryCount());
     const double n = clampUnitInterval(normalized);
     const double span = maxValue - minValue;
     if (!applyTaper || taper == Taper::Linear)
@@ -127,6 +278,8 @@ double PluginParameter::getControlValueNormalized() const noexcept
     double v = getControlValue();
     if (minValue <= maxValue)
         v = std::clamp(v, minValue, maxValue);
+    if (valueKind == ValueKind::StringList)
+        return normalizedForListEntry(v - minValue, listEntryCount());
     const double span = maxValue - minValue;
     const double lin = span != 0.0 ? (v - minValue) / span : 0.0;
     switch (taper)
@@ -153,23 +306,26 @@ std::string PluginParameter::getDisplayText() const
     if (valueKind == ValueKind::StringList)
         return getStringByIndex(static_cast<uint32_t>(v));
 
-    // Tiny values print as 0 so that they never show a minus sign.
-    const double shown = std::fabs(v) < std::pow(10.0, -static_cast<double>(displayPrecision)) ? 0.0 : v;
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%f", shown);
-    std::string text = buffer;
-    if (text == "-inf" || text == "inf")
-        return text;
-
-    if (text.find('.') == std::string::npos)
-        text += ".00000000";
-    text += std::string(32, '0');
-    // Cut rather than round: 0.125 with two decimals reads 0.12.
-    const std::size_t point = text.find('.');
-    text.resize(valueKind == ValueKind::Int ? point : point + 1 + displayPrecision);
-    if (appendUnits)
+    std::string text = formatValueText(v, valueKind == ValueKind::Int ? 0 : displayPrecision,
+                                       std::max(std::fabs(minValue), std::fabs(maxValue)));
+    if (appendUnits && std::isfinite(v))
         text += " " + controlUnits;
     return text;
+}
+
+bool PluginParameter::readTypedText(std::string_view text, double& actual) const
+{
+    double typed = 0.0;
+    if (!readTypedValue(text, controlUnits, typed))
+        return false;
+    actual = std::clamp(typed, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    return true;
+}
+
+uint32_t PluginParameter::listEntryCount() const noexcept
+{
+    const double span = std::round(maxValue - minValue);
+    return span >= 0.0 ? static_cast<uint32_t>(span) + 1 : 1;
 }
 
 std::string PluginParameter::getStringByIndex(uint32_t index) const

@@ -9,7 +9,32 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The one mapping between a list parameter's normalised value and its entries, the host's (as VST 3's
+// StringListParameter maps it): of `count` entries, n picks entry floor(n * count), the last one from
+// (count - 1) / count up to 1, and entry e is the normalised value e / (count - 1). The DSP, the host's list
+// parameter and every control of the editor read a value between two entries this way, so that they never
+// disagree. n outside 0..1 counts as its nearer end; a list of one entry (or none) is entry 0 at 0.
+uint32_t listEntryForNormalized(double normalized, uint32_t count) noexcept;
+double normalizedForListEntry(double entry, uint32_t count) noexcept;
+
+// The text every display of a value shows (the kernel's parameters, the editor's value fields, the host's
+// parameter texts): the number with `decimals` decimals, cut rather than rounded after the last (0.125 reads
+// 0.12), no minus sign when every shown digit is 0, and "inf", "-inf" or "nan" for what is not finite. Values
+// pass through float on their way (the parameters hold floats, controls float normalised values), so a value
+// a few float ulps off a decimal that shows is that decimal: -20 arriving as -19.999998 shows -20.00. The
+// ulps are measured at `magnitude`, the largest size of the parameter's values, since a value mapped from a
+// normalised float carries an error that scales with the range, not with the value.
+std::string formatValueText(double value, uint32_t decimals, double magnitude);
+
+// Reads the text a user typed for a value in `units`: a number (a sign, digits with a decimal point or comma,
+// an exponent), then optionally an SI prefix (k or K for thousands, m for thousandths) and the units or any
+// beginning of them in any case, with blanks around. Text after the number that begins the units is the
+// units, not a prefix: "20 ms" of milliseconds is 20. False for anything else and for values beyond the
+// float range.
+bool readTypedValue(std::string_view text, std::string_view units, double& value);
 
 class PluginParameter
 {
@@ -41,12 +66,17 @@ public:
     // controlValue.
     void setControlValue(double actual, bool ignoreSmoothing) noexcept;
     double setControlValueNormalized(double normalized, bool applyTaper, bool ignoreSmoothing) noexcept;
-    // Maps 0..1 onto the range; values outside 0..1 map as their nearest end.
+    // Maps 0..1 onto the range; values outside 0..1 map as their nearest end. A list maps onto its entries
+    // by listEntryForNormalized.
     double normalizedToActual(double normalized, bool applyTaper) const noexcept;
     // The inverse mapping of the current value, within 0..1.
     double getControlValueNormalized() const noexcept;
 
+    // The current value as every display shows it (formatValueText, then the units) or a list's entry.
     std::string getDisplayText() const;
+    // The value typed text names (readTypedValue in this parameter's units), clamped to the range; false
+    // when the text names none.
+    bool readTypedText(std::string_view text, double& actual) const;
     std::string getStringByIndex(uint32_t index) const;
     int32_t findStringIndex(const std::string& text) const;
     void rebuildCommaList();
@@ -122,4 +152,6 @@ public:
 
 private:
     void initStringList(const std::string& defaultString);
+    // A list's entries: one per whole step of its range.
+    uint32_t listEntryCount() const noexcept;
 };

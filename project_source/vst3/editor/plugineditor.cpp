@@ -50,9 +50,9 @@ void PLUGIN_API VST3UpdateHandler::update(FUnknown* /*changedUnknown*/, int32 me
     if (message != IDependent::kChanged || !binding || !controller)
         return;
     const auto id = static_cast<ParamID>(binding->referenceParameter.controlID);
-    const auto normalized = static_cast<float>(controller->getParamNormalized(id));
-    const auto actual = static_cast<float>(binding->referenceParameter.normalizedToActual(normalized, true));
-    binding->refreshControls(actual, nullptr);
+    // In the host's double precision: a float could move a list's value across the boundary of an entry.
+    const ParamValue normalized = controller->getParamNormalized(id);
+    binding->refreshControls(binding->referenceParameter.normalizedToActual(normalized, true), nullptr);
 }
 
 PluginEditor::PluginEditor(const char* uiDescriptionName, PluginCore* pluginKernel,

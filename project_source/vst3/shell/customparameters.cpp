@@ -1,12 +1,13 @@
 #include "customparameters.h"
 
+#include "pluginparameter.h"
 #include "pluginstructures.h"
 
 #include "pluginterfaces/base/ustring.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 namespace Steinberg::Vst::Tessel
 {
@@ -24,17 +25,13 @@ void widenInto(const char* text, String128 out) noexcept
     out[i] = 0;
 }
 
-// Reads a number at the start of a 16-bit text, as sscanf's "%lf" does (leading blanks skipped, anything
-// after the number ignored), the same on every platform: the SDK's own scanner accepts text without a number
-// on Windows. Characters outside ASCII end the text.
-bool scanNumber(const TChar* text, double& value) noexcept
+// The ASCII start of a 16-bit text: the first character outside ASCII ends it.
+std::string narrow(const TChar* text)
 {
-    char narrow[kTextChars];
-    int32 i = 0;
-    for (; i < kTextChars - 1 && text[i] != 0 && text[i] < 0x80; ++i)
-        narrow[i] = static_cast<char>(text[i]);
-    narrow[i] = '\0';
-    return std::sscanf(narrow, "%lf", &value) == 1;
+    std::string ascii;
+    for (int32 i = 0; i < kTextChars - 1 && text[i] != 0 && text[i] < 0x80; ++i)
+        ascii += static_cast<char>(text[i]);
+    return ascii;
 }
 
 float asFloat(double value) noexcept
@@ -64,15 +61,15 @@ void TaperParameter::setDefaultPlain(ParamValue defaultPlain)
 
 void TaperParameter::toString(ParamValue normalized, String128 string) const
 {
-    char text[kTextChars];
-    std::snprintf(text, sizeof text, "%.*lf", static_cast<int>(getPrecision()), toPlain(normalized));
-    widenInto(text, string);
+    const std::string text = formatValueText(toPlain(normalized), static_cast<uint32_t>(getPrecision()),
+                                             std::max(std::fabs(getMin()), std::fabs(getMax())));
+    widenInto(text.substr(0, kTextChars - 1).c_str(), string);
 }
 
 bool TaperParameter::fromString(const TChar* string, ParamValue& normalized) const
 {
     double plain = 0.0;
-    if (!string || !scanNumber(string, plain))
+    if (!string || !readTypedValue(narrow(string), narrow(info.units), plain))
         return false;
     normalized = toNormalized(plain);
     return true;
@@ -182,9 +179,7 @@ void PeakParameter::toString(ParamValue normalized, String128 string) const
 {
     if (normalized > 0.0001)
     {
-        char text[kTextChars];
-        std::snprintf(text, sizeof text, "%.3f", static_cast<double>(asFloat(normalized)));
-        widenInto(text, string);
+        widenInto(formatValueText(asFloat(normalized), 3, 1.0).c_str(), string);
         return;
     }
     string[0] = u'-';

@@ -1,5 +1,6 @@
 // Host-side parameter classes for the kernel's non-linear tapers and for read-only meters. The taper
-// curves reach exactly 0 and 1 at the ends of the range; their 32-bit roundings are part of the result.
+// curves reach exactly 0 and 1 at the ends of the range; their 32-bit roundings are part of the result. Their
+// texts are the kernel's: formatValueText for what they show, readTypedValue for what a user types.
 #pragma once
 
 #include "public.sdk/source/vst/vstparameters.h"
@@ -7,7 +8,7 @@
 namespace Steinberg::Vst::Tessel
 {
 
-// Shared by the three taper classes: texts, units, range and the plain-number text conversions.
+// Shared by the three taper classes: texts, units, range and the conversions between text and value.
 class TaperParameter : public Parameter
 {
 public:

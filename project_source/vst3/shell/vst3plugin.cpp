@@ -27,15 +27,6 @@ std::basic_string<Steinberg::char16> widen(const std::string& text)
     return wide;
 }
 
-// A host list parameter picks entry floor(n·count), capped at the last, as the controller's list shows it;
-// the kernel's linear mapping would let automation between two entries select a neighbouring entry.
-double hostValueToActual(const PluginParameter& parameter, double normalized) noexcept
-{
-    if (parameter.valueKind == ValueKind::StringList)
-        return std::min(parameter.maxValue, std::floor(normalized * (parameter.maxValue + 1.0)));
-    return parameter.normalizedToActual(normalized, true);
-}
-
 // Sample rates a set-up may ask for: from 1 Hz up to four times the 768 kHz of the fastest converters.
 constexpr double kLowestSampleRateHz = 1.0;
 constexpr double kHighestSampleRateHz = 4.0 * 768000.0;
@@ -394,7 +385,8 @@ void VST3Plugin::applyParameterChanges(IParameterChanges* changes, int32 numSamp
             if (offset < previousOffset)
                 continue;
             value = clampUnitInterval(value);
-            actual = parameter ? hostValueToActual(*parameter, value) : (value > 0.5 ? 1.0 : 0.0);
+            // A list's entry is the one the host's list parameter shows (listEntryForNormalized).
+            actual = parameter ? parameter->normalizedToActual(value, true) : (value > 0.5 ? 1.0 : 0.0);
             const ParameterPoint entry{static_cast<uint32_t>(id), static_cast<uint32_t>(offset), actual};
             if (offset == previousOffset || blockPoints.size() == blockPoints.capacity())
             {

@@ -5,9 +5,6 @@
 #include "cxypadex.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -16,18 +13,13 @@ namespace VSTGUI
 namespace
 {
 
-// The number at the start of `text` (leading blanks skipped, anything after it such as a unit
-// ignored); false when the text does not begin with a number or it is outside the float range.
-bool readTypedNumber(const std::string& text, float& number)
+// The value the host is told for a control's normalised value, once the binding's parameter holds what it
+// maps to: a list's entry as its own value (listEntryForNormalized), whatever the control's between two
+// entries, so that host and DSP run the entry the controls show; any other parameter the control's value.
+double hostNormalized(const PluginParameter& parameter, double controlNormalized)
 {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const float value = std::strtof(begin, &end);
-    if (end == begin || errno == ERANGE || !std::isfinite(value))
-        return false;
-    number = value;
-    return true;
+    return parameter.valueKind == ValueKind::StringList ? parameter.getControlValueNormalized()
+                                                        : controlNormalized;
 }
 
 // The tags a control is bound under: an XY pad tagged XY_TRACKPAD under each axis tag it has, any other
@@ -123,10 +115,10 @@ void PluginGUI::syncFromConnector(int32_t tag)
     auto* binding = findBinding(tag);
     if (connector && binding)
     {
-        const auto normalized =
-            static_cast<float>(connector->getParameterNormalized(static_cast<uint32_t>(tag)));
-        binding->refreshControls(
-            static_cast<float>(binding->referenceParameter.normalizedToActual(normalized, true)), nullptr);
+        // The host's value as it holds it: narrowed to float first, a value just below a list's boundary
+        // could pick the entry above the one the host runs.
+        const double normalized = connector->getParameterNormalized(static_cast<uint32_t>(tag));
+        binding->refreshControls(binding->referenceParameter.normalizedToActual(normalized, true), nullptr);
     }
     if (tag == SCALE_GUI_SIZE && binding)
         applyScale(static_cast<int32_t>(binding->referenceParameter.getControlValue()));
@@ -144,13 +136,12 @@ void PluginGUI::valueChanged(CControl* control)
 
     if (tag == SCALE_GUI_SIZE)
     {
-        applyScale(static_cast<int32_t>(control->getValue()));
         if (!binding)
             return;
-        const auto actual =
-            static_cast<float>(binding->referenceParameter.normalizedToActual(normalized, true));
-        binding->refreshControls(actual, control);
-        report(tag, actual, normalized);
+        const PluginParameter& parameter = binding->referenceParameter;
+        binding->refreshControls(parameter.normalizedToActual(normalized, true), control);
+        applyScale(static_cast<int32_t>(parameter.getControlValue()));
+        report(tag, parameter.getControlValue(), hostNormalized(parameter, normalized));
         return;
     }
     if (tag == WRITE_PRESET_FILE)
@@ -165,37 +156,36 @@ void PluginGUI::valueChanged(CControl* control)
         return;
     }
 
-    float actual = 0.f;
-    if (binding)
+    if (!binding)
     {
-        if (auto* edit = dynamic_cast<CTextLabel*>(control))
-        {
-            typedValueChanged(*edit, *binding);
-            return;
-        }
-        actual = static_cast<float>(binding->referenceParameter.normalizedToActual(normalized, true));
-        binding->refreshControls(actual, control);
+        report(tag, 0.0, normalized);
+        return;
     }
-    report(tag, actual, normalized);
+    if (auto* edit = dynamic_cast<CTextLabel*>(control))
+    {
+        typedValueChanged(*edit, *binding);
+        return;
+    }
+    const PluginParameter& parameter = binding->referenceParameter;
+    binding->refreshControls(parameter.normalizedToActual(normalized, true), control);
+    report(tag, parameter.getControlValue(), hostNormalized(parameter, normalized));
 }
 
 void PluginGUI::typedValueChanged(CTextLabel& edit, ControlBinding& binding)
 {
     const PluginParameter& parameter = binding.referenceParameter;
-    float typed = 0.f;
-    if (!readTypedNumber(edit.getText(), typed))
+    double actual = 0.0;
+    if (!parameter.readTypedText(edit.getText(), actual))
     {
         edit.setText(parameter.getDisplayText());
         edit.invalid();
         return;
     }
-    const auto actual = static_cast<float>(std::clamp(static_cast<double>(typed),
-                                                      std::min(parameter.minValue, parameter.maxValue),
-                                                      std::max(parameter.minValue, parameter.maxValue)));
     binding.refreshControls(actual, &edit);
     edit.setText(parameter.getDisplayText());
     edit.invalid();
-    report(edit.getTag(), actual, static_cast<float>(parameter.getControlValueNormalized()));
+    // The normalised value in double precision, so that the host maps it back onto the value typed.
+    report(edit.getTag(), parameter.getControlValue(), parameter.getControlValueNormalized());
 }
 
 void PluginGUI::padValueChanged(CXYPadEx& pad)
@@ -209,13 +199,15 @@ void PluginGUI::padValueChanged(CXYPadEx& pad)
     {
         if (tag == -1)
             continue;
-        float actual = 0.f;
-        if (auto* binding = findBinding(tag))
+        auto* binding = findBinding(tag);
+        if (!binding)
         {
-            actual = static_cast<float>(binding->referenceParameter.normalizedToActual(normalized, true));
-            binding->refreshControls(actual, &pad);
+            report(tag, 0.0, normalized);
+            continue;
         }
-        report(tag, actual, normalized);
+        const PluginParameter& parameter = binding->referenceParameter;
+        binding->refreshControls(parameter.normalizedToActual(normalized, true), &pad);
+        report(tag, parameter.getControlValue(), hostNormalized(parameter, normalized));
     }
 }
 

@@ -213,8 +213,7 @@ double PluginGUI::storedZoom(IGUIPluginConnector* guiConnector, const PluginPara
     if (!guiConnector || !scaleParameter)
         return zoomFactor;
     const double normalized = guiConnector->getParameterNormalized(static_cast<uint32_t>(SCALE_GUI_SIZE));
-    return zoomFactorForSize(
-        static_cast<int32_t>(std::lround(scaleParameter->normalizedToActual(normalized, true))));
+    return zoomFactorForSize(static_cast<int32_t>(scaleParameter->normalizedToActual(normalized, true)));
 }
 
 void PluginGUI::applyScale(int32_t sizeIndex)
