@@ -159,25 +159,29 @@ TEST(TwoThreads, AMillionValuesPushedWhileTheGuiRefreshesArriveOnceEachInOrder)
     EXPECT_TRUE(isEveryNumberOnceInOrder(received, kCount));
 }
 
+// A message's texts are views of text that outlives it: they cross the threads intact.
 TEST(TwoThreads, MessagesWithTextsArriveWholeOnceEachInOrder)
 {
     constexpr std::int64_t kCount = 100'000;
+    std::vector<std::string> texts;
+    texts.reserve(kCount);
+    for (std::int64_t i = 0; i < kCount; ++i)
+        texts.push_back(std::to_string(i) + " a text long enough to live on the heap");
     MessageQueue queue;
     const auto received = passThroughTwoThreads(
         queue, kCount,
-        [](std::int64_t i)
+        [&](std::int64_t i)
         {
             ViewMessage message;
             message.messageType = kViewMessageOpacity;
             message.value = static_cast<double>(i);
-            message.queryText = std::to_string(i) + " a text long enough to live on the heap";
+            message.queryText = texts[static_cast<std::size_t>(i)];
             return message;
         },
-        [](const ViewMessage& message)
+        [&](const ViewMessage& message)
         {
             const auto i = static_cast<std::int64_t>(message.value);
-            return message.queryText == std::to_string(i) + " a text long enough to live on the heap" ? i
-                                                                                                      : -1;
+            return message.queryText == texts[static_cast<std::size_t>(i)] ? i : -1;
         });
     EXPECT_TRUE(isEveryNumberOnceInOrder(received, kCount));
 }
