@@ -99,7 +99,7 @@ public:
     };
     std::vector<Posted> posted;
     std::vector<uint32_t> frameIndices;
-    std::vector<uint64_t> samplePositions;
+    std::vector<int64_t> samplePositions;
     int preCalls = 0;
     int postCalls = 0;
     int wholeBlockAsks = 0;
@@ -175,8 +175,8 @@ TEST(PluginBaseBlockLoop, RunsEveryFrameAndAdvancesHostTime)
     EXPECT_EQ(kernel.preCalls, 1);
     EXPECT_EQ(kernel.postCalls, 1);
     EXPECT_EQ(kernel.frameIndices, (std::vector<uint32_t>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(kernel.samplePositions, (std::vector<uint64_t>{1000, 1001, 1002, 1003, 1004}));
-    EXPECT_EQ(block.time.samplePosition, 1005u);
+    EXPECT_EQ(kernel.samplePositions, (std::vector<int64_t>{1000, 1001, 1002, 1003, 1004}));
+    EXPECT_EQ(block.time.samplePosition, 1005);
     EXPECT_NEAR(block.time.timeSeconds, 5.0 / 44100.0, 1e-15);
     for (uint32_t i = 0; i < 5; ++i)
     {

@@ -261,4 +261,28 @@ TEST_F(ShellConnectors, LifecycleGuardsAgainstSecondInitializeAndMissingKernel)
     EXPECT_EQ(plugin->getParameterCount(), 20);
 }
 
+TEST(ShellTransport, TheKernelGetsTheWholeSamplePositionAndTheHostsSampleSize)
+{
+    ProcessContext context{};
+    context.tempo = 120.0;
+    for (const int64 position : {int64(-4800), int64(0), int64(1) << 33})
+    {
+        context.projectTimeSamples = position;
+        const HostTimeInfo time = hostTimeOf(&context, 48000.0);
+        EXPECT_EQ(time.samplePosition, position);
+        EXPECT_DOUBLE_EQ(time.timeSeconds, double(position) / 48000.0);
+        EXPECT_EQ(time.tempoBPM, 120.0);
+    }
+
+    IPtr<VST3Plugin> plugin = owned(new VST3Plugin());
+    ASSERT_EQ(plugin->initialize(nullptr), kResultOk);
+    // The kernel hears the sample size in bits (the module processes 32-bit samples only).
+    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+    ASSERT_EQ(plugin->setupProcessing(setup), kResultOk);
+    plugin->setActive(true);
+    EXPECT_EQ(plugin->getKernel()->getBitDepth(), 32u);
+    plugin->setActive(false);
+    plugin->terminate();
+}
+
 } // namespace

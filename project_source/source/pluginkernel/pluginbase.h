@@ -94,6 +94,7 @@ public:
 
     const PluginDescriptor& getDescriptor() const { return descriptor; }
     double getSampleRate() const { return sampleRate; }
+    uint32_t getBitDepth() const { return bitDepth; }
     // UI thread. The connector leads into the controller and the editor: a kernel calls it from the UI thread
     // only (handleMessage, onGuiParameterChange), never from the audio thread.
     void setHostConnector(IPluginHostConnector* connector) { hostConnector = connector; }

@@ -80,7 +80,7 @@ inline const double kTaperUnity = 1.0 / (1.0 + kTaperLogOffset);
 struct ResetSettings
 {
     double sampleRate = 44100.0;
-    uint32_t bitDepth = 16; // stored, not otherwise used
+    uint32_t bitDepth = 16; // the host's sample size in bits (32 or 64); stored, not otherwise used
     bool bypassed = false;  // the host's Bypass at activation
 };
 
@@ -101,7 +101,7 @@ struct ChannelPairing
 // Host transport for the current block; advanced per frame by the block loop.
 struct HostTimeInfo
 {
-    uint64_t samplePosition = 0;
+    int64_t samplePosition = 0; // negative in a host's pre-roll
     double timeSeconds = 0.0;
     double tempoBPM = 0.0;
     float timeSigNumerator = 0.0f;

@@ -257,7 +257,7 @@ void VST3Plugin::resetKernel() noexcept
 {
     ResetSettings settings;
     settings.sampleRate = processSetup.sampleRate;
-    settings.bitDepth = static_cast<uint32_t>(processSetup.symbolicSampleSize);
+    settings.bitDepth = processSetup.symbolicSampleSize == kSample64 ? 64u : 32u;
     settings.bypassed = isBypassed();
     kernel->reset(settings);
 }
@@ -469,13 +469,13 @@ void VST3Plugin::describeSideChain(const ProcessData& data, BlockInfo& block) no
     block.auxChannelPairing = {auxChannelFormatOf(block.numAuxInputChannels), kChannelFormatNone};
 }
 
-HostTimeInfo VST3Plugin::hostTimeOf(const ProcessContext* context) const noexcept
+HostTimeInfo hostTimeOf(const ProcessContext* context, double sampleRateHz) noexcept
 {
     HostTimeInfo hostTime;
     if (context)
     {
-        hostTime.samplePosition = static_cast<uint32_t>(context->projectTimeSamples);
-        hostTime.timeSeconds = static_cast<double>(hostTime.samplePosition) / kernel->getSampleRate();
+        hostTime.samplePosition = context->projectTimeSamples;
+        hostTime.timeSeconds = static_cast<double>(hostTime.samplePosition) / sampleRateHz;
         hostTime.tempoBPM = context->tempo;
         hostTime.timeSigNumerator = static_cast<float>(context->timeSigNumerator);
         hostTime.timeSigDenominator = static_cast<uint32_t>(context->timeSigDenominator);
@@ -496,7 +496,7 @@ tresult PLUGIN_API VST3Plugin::process(ProcessData& data)
 
     // Bypassed too, the kernel runs: it crossfades to the input and its detector keeps following.
     describeSideChain(data, block);
-    HostTimeInfo hostTime = hostTimeOf(data.processContext);
+    HostTimeInfo hostTime = hostTimeOf(data.processContext, kernel->getSampleRate());
     block.hostTime = &hostTime;
     midiQueue->startBlock(data.inputEvents);
     block.midiQueue = midiQueue.get();

@@ -28,6 +28,10 @@ inline constexpr ParamID kPresetListId = 0x70727374;
 static_assert(kPresetListId > kLastReservedControlTag,
               "the program list's id lies among the kernel's or reserved");
 
+// The kernel's transport from the host's process context (defaults without one): the whole 64-bit sample
+// position, negative in a pre-roll, and its time at `sampleRateHz`.
+HostTimeInfo hostTimeOf(const ProcessContext* context, double sampleRateHz) noexcept;
+
 // The SDK's interfaces have no virtual destructors: objects behind them are reference counted and never
 // deleted through an interface pointer.
 #pragma GCC diagnostic push
@@ -112,7 +116,6 @@ private:
     bool describeMainBusses(const ProcessData& data, BlockInfo& block) noexcept;
     // The side chain, when its bus is active and the host passed its buffers.
     void describeSideChain(const ProcessData& data, BlockInfo& block) noexcept;
-    HostTimeInfo hostTimeOf(const ProcessContext* context) const noexcept;
     void reportMeters(IParameterChanges* outputChanges) noexcept;
 
     EditorFactory editorFactory;
