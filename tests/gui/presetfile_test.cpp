@@ -2,9 +2,13 @@
 // dialog answers with a path (injected here), and the file holds the host's values as preset code.
 #include "shippededitor.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 
 namespace VSTGUI::Test
 {
@@ -81,34 +85,87 @@ TEST_F(PresetWriter, WritesEveryParameterWithTheHostsValueInEveryNumberFormByteF
     EXPECT_TRUE(connector.reports.empty());
 }
 
+// What the writer wrote is code that compiles beside the kernel's preset functions, and every value reads
+// back as the same double.
+TEST_F(PresetWriter, TheFileCompilesAndItsValuesReadBackExactly)
+{
+    const std::pair<uint32_t, double> values[] = {{1, -30.000000000000004}, {10, 3.14159265}, {11, 0.1 + 0.2},
+                                                  {13, 999999.5},           {15, -0.},        {3, 1e-300}};
+    for (const auto& [id, value] : values)
+        connector.actual[id] = value;
+    const fs::path path = folder / "9 Warm.Comp \"live\".txt";
+    pressWriter(path.string());
+    const std::string text = readBytes(path);
+
+    std::map<uint32_t, double> written;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const auto call = line.find("->presetParameters, ");
+        if (line.find("setPresetParameter(") == std::string::npos || call == std::string::npos)
+            continue;
+        const char* at = line.c_str() + call + std::strlen("->presetParameters, ");
+        char* end = nullptr;
+        const auto id = static_cast<uint32_t>(std::strtoul(at, &end, 10));
+        written[id] = std::strtod(end + 2, nullptr);
+    }
+    for (const auto& [id, value] : values)
+    {
+        ASSERT_TRUE(written.count(id)) << id;
+        EXPECT_EQ(std::memcmp(&written[id], &value, sizeof value), 0) << id << ": " << written[id];
+    }
+
+#ifdef VORNIK_CXX_COMPILER
+    const fs::path source = folder / "presets.cpp";
+    std::ofstream(source) << "#include <vector>\n"
+                             "struct PresetEntry { unsigned id; double value; };\n"
+                             "struct PresetInfo { PresetInfo(int, const char*) {} std::vector<PresetEntry> "
+                             "presetParameters; };\n"
+                             "void initPresetParameters(std::vector<PresetEntry>&) {}\n"
+                             "void setPresetParameter(std::vector<PresetEntry>&, unsigned, double) {}\n"
+                             "void addPreset(PresetInfo*) {}\n"
+                             "void presets()\n{\n"
+                          << text << "}\n";
+    const std::string command =
+        std::string(VORNIK_CXX_COMPILER) + " -std=c++20 -fsyntax-only -Werror \"" + source.string() + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0) << text;
+#endif
+}
+
 TEST_F(PresetWriter, TheStemIsTheFilePartWithoutItsLastExtension)
 {
     struct Case
     {
         const char* file; // inside the scratch folder
         const char* stem;
+        const char* variable; // the stem as a C++ identifier
+        const char* name;     // the stem as a C++ string literal's contents
     };
     fs::create_directories(folder / "dir.v2");
     const Case cases[] = {
-        {"Soft", "Soft"},
-        {"dir.v2/Soft", "Soft"},
-        {"Bright.txt", "Bright"},
-        {"a.b.c", "a.b"},
+        {"Soft", "Soft", "Soft", "Soft"},
+        {"dir.v2/Soft", "Soft", "Soft", "Soft"},
+        {"Bright.txt", "Bright", "Bright", "Bright"},
+        {"a.b.c", "a.b", "a_b", "a.b"},
+        {"7 strings.txt", "7 strings", "preset_7_strings", "7 strings"},
+        {"_Lead--Tone\"x\".txt", "_Lead--Tone\"x\"", "preset_Lead_Tone_x_", "_Lead--Tone\\\"x\\\""},
         // On Linux a backslash is part of a file name; the stem still starts after it.
-        {"dir.v2/old\\Dark.preset", "Dark"},
+        {"dir.v2/old\\Dark.preset", "Dark", "Dark", "Dark"},
     };
     for (const auto& c : cases)
     {
         const fs::path path = folder / c.file;
         pressWriter(path.string());
         const std::string text = readBytes(path);
-        const std::string stem = c.stem;
-        EXPECT_NE(text.find("\t// --- Plugin Preset: " + stem + "\n"), std::string::npos) << c.file;
-        EXPECT_NE(text.find("\tPresetInfo* " + stem + " = new PresetInfo(index++, \"" + stem + "\");\n"),
-                  std::string::npos)
+        const std::string variable = c.variable;
+        EXPECT_NE(text.find("\t// --- Plugin Preset: " + std::string(c.stem) + "\n"), std::string::npos)
             << c.file;
         EXPECT_NE(
-            text.find("\tsetPresetParameter(" + stem + "->presetParameters, 1, 0);\t// --- Threshold\n"),
+            text.find("\tPresetInfo* " + variable + " = new PresetInfo(index++, \"" + c.name + "\");\n"),
+            std::string::npos)
+            << c.file;
+        EXPECT_NE(
+            text.find("\tsetPresetParameter(" + variable + "->presetParameters, 1, 0);\t// --- Threshold\n"),
             std::string::npos)
             << c.file;
     }
@@ -143,8 +200,8 @@ TEST(PresetWriterAlone, WithoutKernelParametersTheFileHoldsTheHeaderOnlyAndWitho
               "\tint index = 0;\t/*** declare this once at the top of the presets function, "
               "comment out otherwise */\n"
               "\t// --- Plugin Preset: vornik-preset-Empty\n"
-              "\tPresetInfo* vornik-preset-Empty = new PresetInfo(index++, \"vornik-preset-Empty\");\n"
-              "\tinitPresetParameters(vornik-preset-Empty->presetParameters);\n");
+              "\tPresetInfo* vornik_preset_Empty = new PresetInfo(index++, \"vornik-preset-Empty\");\n"
+              "\tinitPresetParameters(vornik_preset_Empty->presetParameters);\n");
     gui.closeEditor();
     fs::remove(path);
 

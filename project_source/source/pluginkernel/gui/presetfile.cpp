@@ -9,10 +9,15 @@
 //	...
 //	addPreset(Warm);
 //
-// Values are the host's, in the parameter's own units, written as a stream writes a double (six
-// significant digits, %g style). Lines end with a line feed; the file has no byte-order mark.
+// The variable is the stem made a C++ identifier (every other character an underscore, "preset_" before one
+// that would start with a digit or an underscore); the name keeps the stem, as a C++ string literal. Values
+// are the host's, in the parameter's own units, in the fewest digits that read back as the same double.
+// Lines end with a line feed; the file has no byte-order mark.
 #include "plugingui.h"
 
+#include <array>
+#include <cctype>
+#include <charconv>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -33,6 +38,43 @@ std::string presetStem(const std::string& path)
     if (const auto dot = file.rfind('.'); dot != std::string::npos)
         file.erase(dot);
     return file;
+}
+
+// `stem` as a C++ identifier that is not reserved.
+std::string identifierOf(const std::string& stem)
+{
+    std::string identifier;
+    for (const char c : stem)
+        identifier +=
+            std::isalnum(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80 ? c : '_';
+    if (identifier.empty() || identifier.front() == '_' ||
+        std::isdigit(static_cast<unsigned char>(identifier.front())))
+        identifier.insert(0, "preset_");
+    // A double underscore is reserved anywhere in a name.
+    for (auto at = identifier.find("__"); at != std::string::npos; at = identifier.find("__", at))
+        identifier.erase(at, 1);
+    return identifier;
+}
+
+// `text` as a C++ string literal's contents.
+std::string literalOf(const std::string& text)
+{
+    std::string literal;
+    for (const char c : text)
+    {
+        if (c == '"' || c == '\\')
+            literal += '\\';
+        literal += c;
+    }
+    return literal;
+}
+
+// The shortest decimal that reads back as `value`.
+std::string numberText(double value)
+{
+    std::array<char, 32> digits{};
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    return error == std::errc() ? std::string(digits.data(), end) : std::string("0");
 }
 
 // The path the user chose to save to, or empty when the dialog was cancelled or cannot be shown.
@@ -64,13 +106,14 @@ void PluginGUI::savePresetFile()
         return;
 
     const std::string stem = presetStem(path);
+    const std::string variable = identifierOf(stem);
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text << "\tint index = 0;\t/*** declare this once at the top of the presets function, comment out "
             "otherwise */\n"
          << "\t// --- Plugin Preset: " << stem << "\n"
-         << "\tPresetInfo* " << stem << " = new PresetInfo(index++, \"" << stem << "\");\n"
-         << "\tinitPresetParameters(" << stem << "->presetParameters);\n";
+         << "\tPresetInfo* " << variable << " = new PresetInfo(index++, \"" << literalOf(stem) << "\");\n"
+         << "\tinitPresetParameters(" << variable << "->presetParameters);\n";
     // The last entry is the writer's own switch.
     for (std::size_t i = 0; i + 1 < guiParameters.size(); ++i)
     {
@@ -78,11 +121,12 @@ void PluginGUI::savePresetFile()
         if (!parameter)
             continue;
         const auto id = static_cast<uint32_t>(parameter->controlID);
-        text << "\tsetPresetParameter(" << stem << "->presetParameters, " << id << ", "
-             << connector->getParameterActual(id) << ");\t// --- " << parameter->controlName << "\n";
+        text << "\tsetPresetParameter(" << variable << "->presetParameters, " << id << ", "
+             << numberText(connector->getParameterActual(id)) << ");\t// --- " << parameter->controlName
+             << "\n";
     }
     if (guiParameters.size() > 1)
-        text << "\taddPreset(" << stem << ");\n\n";
+        text << "\taddPreset(" << variable << ");\n\n";
     file << text.str();
     file.close();
 }
