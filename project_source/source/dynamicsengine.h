@@ -131,44 +131,8 @@ public:
     [[gnu::always_inline]] void processFrames(const float* audio, uint32_t frames, DetectorAt&& detectorAt,
                                               Write&& write) noexcept
     {
-        if (frames == 0)
-            return;
-        EnvFollowerRMS level = *detector;
-        const bool computes = processorType >= kProcessorComp && processorType <= kProcessorGate;
-        double frameGainDb = gainDb;
-        double frameGain = gain;
-        double frameOutput = output;
-        double deepest = deepestGainDb;
-        for (uint32_t i = 0; i < frames; ++i)
-        {
-            const double x = audio[i];
-            if (level.processSample(detectorAt(i, x) * detectorGain) < quietLevel)
-            {
-                frameGainDb = 0.0;
-                frameGain = 1.0;
-            }
-            else
-            {
-                if (computes)
-                    frameGainDb = law.gainDb(level.getLevelDb());
-                frameGain = dspmath::exp(frameGainDb * kNepersPerDb);
-                deepest = std::min(deepest, frameGainDb);
-            }
-            frameOutput = frameGain * outputGain * x;
-            write(i, frameOutput);
-        }
-        // The last frame's dB reading, which a quiet frame leaves out.
-        if (computes)
-            level.getLevelDb();
-        *detector = level;
-        gainDb = frameGainDb;
-        gain = frameGain;
-        output = frameOutput;
-        deepestGainDb = deepest;
+        runFrames<false>(audio, frames, nullptr, detectorAt, write);
     }
-
-    // The gain computer alone: gain in dB for a detected level in dB.
-    double computeGainDb(double levelDb) const noexcept { return law.gainDb(levelDb); }
 
     // processFrames with settings that move from frame to frame (the processor stays); ends in the state
     // processFrames would leave but for the settings, which the caller sets when they come to rest.
@@ -177,51 +141,11 @@ public:
                                                      const GlidingSettings& moving, DetectorAt&& detectorAt,
                                                      Write&& write) noexcept
     {
-        if (frames == 0)
-            return;
-        EnvFollowerRMS level = *detector;
-        const bool computes = processorType >= kProcessorComp && processorType <= kProcessorGate;
-        GainLaw now = moving.law;
-        const GainLaw step = moving.lawStep;
-        double nowDetectorGain = moving.detectorGain;
-        double nowOutputGain = moving.outputGain;
-        double frameGainDb = gainDb;
-        double frameGain = gain;
-        double frameOutput = output;
-        double deepest = deepestGainDb;
-        for (uint32_t i = 0; i < frames; ++i)
-        {
-            nowDetectorGain *= moving.detectorGainFactor;
-            nowOutputGain *= moving.outputGainFactor;
-            now.thresholdDb += step.thresholdDb;
-            now.fullSlope += step.fullSlope;
-            now.kneeStart += step.kneeStart;
-            now.kneeTop += step.kneeTop;
-            now.kneeZeroDb += step.kneeZeroDb;
-            const double x = audio[i];
-            if (level.processSample(detectorAt(i, x) * nowDetectorGain) < moving.quietLevel)
-            {
-                frameGainDb = 0.0;
-                frameGain = 1.0;
-            }
-            else
-            {
-                if (computes)
-                    frameGainDb = now.gainDb(level.getLevelDb());
-                frameGain = dspmath::exp(frameGainDb * kNepersPerDb);
-                deepest = std::min(deepest, frameGainDb);
-            }
-            frameOutput = frameGain * nowOutputGain * x;
-            write(i, frameOutput);
-        }
-        if (computes)
-            level.getLevelDb();
-        *detector = level;
-        gainDb = frameGainDb;
-        gain = frameGain;
-        output = frameOutput;
-        deepestGainDb = deepest;
+        runFrames<true>(audio, frames, &moving, detectorAt, write);
     }
+
+    // The gain computer alone: gain in dB for a detected level in dB.
+    double computeGainDb(double levelDb) const noexcept { return law.gainDb(levelDb); }
 
     // The RMS level below which a compressor or limiter with this law is known to compute 0 dB: under the
     // threshold and outside the knee, by a margin far wider than the rounding of the dB reading. 0 where no
@@ -252,6 +176,65 @@ public:
     EnvFollowerRMS& detectorState() noexcept { return *detector; }
 
 private:
+    // The frames of processFrames, with the engine's own settings or with `moving` ones stepped at every
+    // frame.
+    template <bool kGliding, class DetectorAt, class Write>
+    [[gnu::always_inline]] void runFrames(const float* audio, uint32_t frames, const GlidingSettings* moving,
+                                          DetectorAt& detectorAt, Write& write) noexcept
+    {
+        if (frames == 0)
+            return;
+        EnvFollowerRMS level = *detector;
+        const bool computes = processorType >= kProcessorComp && processorType <= kProcessorGate;
+        const GainLaw step = kGliding ? moving->lawStep : GainLaw{};
+        const double detectorGainFactor = kGliding ? moving->detectorGainFactor : 1.0;
+        const double outputGainFactor = kGliding ? moving->outputGainFactor : 1.0;
+        GainLaw now = kGliding ? moving->law : law;
+        double nowDetectorGain = kGliding ? moving->detectorGain : detectorGain;
+        double nowOutputGain = kGliding ? moving->outputGain : outputGain;
+        const double quiet = kGliding ? moving->quietLevel : quietLevel;
+        double frameGainDb = gainDb;
+        double frameGain = gain;
+        double frameOutput = output;
+        double deepest = deepestGainDb;
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            if constexpr (kGliding)
+            {
+                nowDetectorGain *= detectorGainFactor;
+                nowOutputGain *= outputGainFactor;
+                now.thresholdDb += step.thresholdDb;
+                now.fullSlope += step.fullSlope;
+                now.kneeStart += step.kneeStart;
+                now.kneeTop += step.kneeTop;
+                now.kneeZeroDb += step.kneeZeroDb;
+            }
+            const double x = audio[i];
+            if (level.processSample(detectorAt(i, x) * nowDetectorGain) < quiet)
+            {
+                frameGainDb = 0.0;
+                frameGain = 1.0;
+            }
+            else
+            {
+                if (computes)
+                    frameGainDb = now.gainDb(level.getLevelDb());
+                frameGain = dspmath::exp(frameGainDb * kNepersPerDb);
+                deepest = std::min(deepest, frameGainDb);
+            }
+            frameOutput = frameGain * nowOutputGain * x;
+            write(i, frameOutput);
+        }
+        // The last frame's dB reading, which a quiet frame leaves out.
+        if (computes)
+            level.getLevelDb();
+        *detector = level;
+        gainDb = frameGainDb;
+        gain = frameGain;
+        output = frameOutput;
+        deepestGainDb = deepest;
+    }
+
     GainLaw law;
     // quietLevelOf(law, processorType).
     double quietLevel = 0.0;
