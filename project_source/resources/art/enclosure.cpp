@@ -22,35 +22,6 @@ std::uint8_t channel(double v) noexcept
     return static_cast<std::uint8_t>(std::clamp(std::lround(v * 255.), 0L, 255L));
 }
 
-// Black loop fabric, darker towards the window's edges.
-void drawBoard(Image& image)
-{
-    std::uint32_t* px = image.pixels();
-    const int stride = image.stridePixels();
-    const double scale = image.scale();
-    const double cx = image.width() / 2.;
-    const double cy = image.height() / 2.;
-    const double maxDistance = std::hypot(cx, cy);
-    for (int y = 0; y < image.pixelHeight(); ++y)
-    {
-        for (int x = 0; x < image.pixelWidth(); ++x)
-        {
-            // The weave in page units; the finest grain is one pixel at every scale.
-            const double u = x / scale;
-            const double v = y / scale;
-            const double fibre = smoothNoise(u, v, 1.6, 11) * 0.6 + noise(x, y, 12) * 0.4;
-            const double tuft = smoothNoise(u, v, 9, 13);
-            const double t = std::clamp(fibre * 0.8 + tuft * 0.35 - 0.25, 0., 1.);
-            const double d = std::hypot(u - cx, v - cy) / maxDistance;
-            const double light = 1.08 - 0.45 * d * d;
-            const Rgb c = mix(kBoard, kBoardFibre, t);
-            px[y * stride + x] = 0xFF000000u | (std::uint32_t{channel(c.r * light)} << 16) |
-                                 (std::uint32_t{channel(c.g * light)} << 8) | channel(c.b * light);
-        }
-    }
-    image.markDirty();
-}
-
 // A patch cable: a black rubber run with a faint sheen along its upper side.
 void drawCableRun(cairo_t* cr, double x0, double y0, double c1x, double c1y, double c2x, double c2y,
                   double x1, double y1)
@@ -341,7 +312,7 @@ void printBrand(cairo_t* cr)
 
 void drawPedal(Image& image)
 {
-    drawBoard(image);
+    drawPedalboard(image);
     cairo_t* cr = image.cr();
     drawPatchCables(cr);
     drawBody(image);
@@ -349,6 +320,34 @@ void drawPedal(Image& image)
 }
 
 } // namespace
+
+void drawPedalboard(Image& image)
+{
+    std::uint32_t* px = image.pixels();
+    const int stride = image.stridePixels();
+    const double scale = image.scale();
+    const double cx = image.width() / 2.;
+    const double cy = image.height() / 2.;
+    const double maxDistance = std::hypot(cx, cy);
+    for (int y = 0; y < image.pixelHeight(); ++y)
+    {
+        for (int x = 0; x < image.pixelWidth(); ++x)
+        {
+            // The weave in page units; the finest grain is one pixel at every scale.
+            const double u = x / scale;
+            const double v = y / scale;
+            const double fibre = smoothNoise(u, v, 1.6, 11) * 0.6 + noise(x, y, 12) * 0.4;
+            const double tuft = smoothNoise(u, v, 9, 13);
+            const double t = std::clamp(fibre * 0.8 + tuft * 0.35 - 0.25, 0., 1.);
+            const double d = std::hypot(u - cx, v - cy) / maxDistance;
+            const double light = 1.08 - 0.45 * d * d;
+            const Rgb c = mix(kBoard, kBoardFibre, t);
+            px[y * stride + x] = 0xFF000000u | (std::uint32_t{channel(c.r * light)} << 16) |
+                                 (std::uint32_t{channel(c.g * light)} << 8) | channel(c.b * light);
+        }
+    }
+    image.markDirty();
+}
 
 void drawContainerBackground(Image& image)
 {

@@ -12,6 +12,8 @@ namespace art
 // Page backgrounds (741 x 679).
 void drawContainerBackground(Image& image);
 void drawAboutBackground(Image& image);
+// The black loop fabric the pedal stands on, over the whole image (darker towards its edges).
+void drawPedalboard(Image& image);
 
 // Film strips and small images; each draws all of its frames, top to bottom.
 void drawKnobStrip(Image& image);
