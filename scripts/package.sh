@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the release artefacts users install, from the same sources and with Debian's own tools, into dist/:
 #   VornikV0010-<version>-windows-x64-setup.exe   NSIS installer (64-bit): bundle to %CommonProgramFiles%\VST3
-#   VornikV0010-<version>-windows-x64.zip         the bundle (Windows module) and the manual
+#   VornikV0010-<version>-windows-x64.zip         the bundle (Windows module), the manual and the licence
 #   vornikv0010_<version>_amd64.deb               the bundle to /usr/lib/vst3, the documentation
-#   VornikV0010-<version>-linux-x86_64.tar.gz     the bundle (Linux module) and the manual
+#   VornikV0010-<version>-linux-x86_64.tar.gz     the bundle (Linux module), the manual and the licence
 #   VornikV0010-<version>-debug.tar.gz            what strip took out of the shipped modules
 # The version is CMake's project version. Each Linux artefact carries only Contents/x86_64-linux and each
 # Windows one only Contents/x86_64-win (a host would take the other platform's module for a plug-in of its
-# own and list a failed scan); the build's bundle keeps both.
+# own and list a failed scan); the build's bundle keeps both. The licence, VornikV0010-licence.txt beside the
+# manual, is the Debian package's copyright file (packaging/debian/copyright) in plain text.
 #
 # scripts/package.sh [--test]: builds Release (Linux in build/ or VORNIK_BUILD_DIR, the Windows cross build in
 # build-win/), then writes dist/ and prints each artefact's size; --test then runs the package tests
@@ -21,12 +22,14 @@ run_tests=0
 
 build=${VORNIK_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target VornikV0010 VornikV0010_moduleinfo VornikV0010_manual vst3host
+cmake --build "$build" -j "$(nproc)" --target VornikV0010 VornikV0010_moduleinfo VornikV0010_manual vst3host \
+    VornikV0010_installer_art
 ./scripts/build-windows.sh --targets "VornikV0010 VornikV0010_moduleinfo vst3host" "$build"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 bundle="$build/VornikV0010.vst3"
 manual="$build/manual/VornikV0010-manual.html"
+installer_art=$(realpath -m "$build/resources/installer")
 if [ ! -f "$bundle/Contents/x86_64-win/VornikV0010.vst3" ]; then
     echo "package.sh: no Windows module in $bundle (the MinGW-w64 cross build did not run)" >&2
     exit 1
@@ -53,6 +56,15 @@ stage_bundle() {
     chmod 0644 "$module" "$debug"
 }
 
+# The licence as the copyright file states it: the product, the copyright line and the licence's paragraphs
+# (DEP-5 indents them by a space and writes an empty line as " .").
+licence_text() {
+    awk '/^Copyright:/ { sub(/^Copyright: */, ""); print "VornikV0010 by Ombrel"; print "Copyright " $0; print ""; next }
+         /^License:/ { body = 1; next }
+         body && /^ / { line = substr($0, 2); print (line == "." ? "" : line); next }
+         { body = 0 }' packaging/debian/copyright
+}
+
 # A folder into a reproducible archive: sorted names, the one timestamp, no owners.
 make_tar() {
     tar --sort=name --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner -C "$1" -cf - "$2" |
@@ -63,6 +75,7 @@ make_tar() {
 linux_name="VornikV0010-$version-linux-x86_64"
 stage_bundle x86_64-linux VornikV0010.so "" "$stage/$linux_name/VornikV0010.vst3"
 cp "$manual" "$stage/$linux_name/"
+licence_text >"$stage/$linux_name/VornikV0010-licence.txt"
 make_tar "$stage" "$linux_name" "$dist/$linux_name.tar.gz"
 
 deb="$stage/deb"
@@ -90,10 +103,11 @@ dpkg-deb --root-owner-group -Zxz --build "$deb" "$dist/vornikv0010_${version}_am
 windows_name="VornikV0010-$version-windows-x64"
 stage_bundle x86_64-win VornikV0010.vst3 x86_64-w64-mingw32- "$stage/$windows_name/VornikV0010.vst3"
 cp "$manual" "$stage/$windows_name/"
+licence_text | sed 's/$/\r/' >"$stage/$windows_name/VornikV0010-licence.txt"
 find "$stage/$windows_name" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd "$stage" && find "$windows_name" | LC_ALL=C sort | zip -X -q -9 "$OLDPWD/$dist/$windows_name.zip" -@)
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage/$windows_name" -DOUTFILE="$PWD/$dist/$windows_name-setup.exe" \
-    packaging/windows/VornikV0010.nsi
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage/$windows_name" -DART="$installer_art" \
+    -DOUTFILE="$PWD/$dist/$windows_name-setup.exe" packaging/windows/VornikV0010.nsi
 
 make_tar "$stage" debug "$dist/VornikV0010-$version-debug.tar.gz"
 

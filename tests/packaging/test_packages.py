@@ -4,17 +4,23 @@
 - The one version: the module's factory (vst3host info), moduleinfo.json, the Windows module's and the
   installer's VERSIONINFO, the Debian package's control and every file name say CMake's project version.
 - The tarball, the zip and the Debian package hold exactly their platform's bundle (one module, stripped,
-  with the resources) and the manual; the package declares what the module links and lintian finds no error.
+  with the resources), the manual and the licence (the Debian package's copyright file); the package
+  declares what the module links and lintian finds no error.
 - The Debian package installs where Linux hosts look and `vst3host info` loads it there; removing it removes
   it. This one only as root (CI); otherwise it says it skipped.
-- The Windows installer under Wine in a fresh prefix: an older version first, then this one over it in place;
-  the module where Windows hosts look loads in vst3host.exe; the uninstaller leaves no file and no
-  registration behind.
+- The Windows installer under Wine in a fresh prefix, with its own home and the menu builder off (nothing
+  outside the temporary folders changes): an older version first, then this one over it in place, each
+  refused, changing nothing, while a host (vst3host.exe editor) has the installed module loaded and done once
+  the host has closed; the module where Windows hosts look loads in vst3host.exe; the uninstaller refuses in
+  the same way and then leaves no file and no registration behind. The installer and the uninstaller wear
+  the pedal's icon, and the registration points at it.
 
     test_packages.py --dist dist --build build --version 0.0.1.0 [--win-build build-win]
 Ends with "packages: N passed, N failed, N skipped".
 """
 import argparse
+import contextlib
+import hashlib
 import json
 import os
 import re
@@ -30,7 +36,12 @@ import zipfile
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parents[2]
-UNINSTALL_KEY = r"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VornikV0010"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VornikV0010"
+INSTALL_FOLDER = r"C:\Program Files\Ombrel\VornikV0010"
+UNINSTALLER = INSTALL_FOLDER + r"\uninstall.exe"
+INSTALLED_BUNDLE = r"C:\Program Files\Common Files\VST3\VornikV0010.vst3"
+# The exit code of an installer or uninstaller that found the module in use and changed nothing.
+IN_USE = 32
 
 
 class Skip(Exception):
@@ -49,8 +60,125 @@ def expect(condition, message):
         raise AssertionError(message)
 
 
-def pe_version_info(data):
-    """FileVersion numbers and the StringFileInfo strings of a PE file's VERSIONINFO resource."""
+def start_xvfb():
+    """An Xvfb server on a free display: (its process, the display's name)."""
+    for n in range(150, 250):
+        if Path(f"/tmp/.X11-unix/X{n}").exists() or Path(f"/tmp/.X{n}-lock").exists():
+            continue
+        xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if Path(f"/tmp/.X11-unix/X{n}").exists():
+                return xvfb, f":{n}"
+            if xvfb.poll() is not None:
+                break
+            time.sleep(0.05)
+        stop_xvfb(xvfb)
+    raise AssertionError("Xvfb did not start on any display from :150 to :249")
+
+
+def stop_xvfb(xvfb):
+    """Ends Xvfb so that it removes its socket and lock file."""
+    xvfb.terminate()
+    try:
+        xvfb.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        xvfb.kill()
+        xvfb.wait()
+
+
+class WinePrefix:
+    """A fresh Wine prefix in a temporary folder, with a home of its own there and Wine's menu builder off, so
+    that nothing outside that folder changes; an Xvfb display for the host's editor. Programs run in it are
+    waited for themselves (a host may stay open meanwhile); wait_for_all() waits for every one."""
+
+    def __init__(self, host_tool):
+        self.wine = shutil.which("wine64") or "/usr/lib/wine/wine64"
+        self.wineserver = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
+        missing = [tool for tool in ("makensis", "Xvfb", "xdotool") if not shutil.which(tool)]
+        if not Path(self.wine).exists() or missing:
+            raise AssertionError("wine64, makensis, Xvfb and xdotool are needed (scripts/install-deps.sh)")
+        self.host_tool = host_tool
+
+    def __enter__(self):
+        self.root = Path(tempfile.mkdtemp(prefix="vornik-wine-"))
+        self.home = self.root / "home"
+        self.scratch = self.root / "scratch"
+        self.home.mkdir()
+        self.scratch.mkdir()
+        self.drive = self.root / "prefix/drive_c"
+        self.xvfb, display = start_xvfb()
+        self.environment = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
+        self.environment.update(WINEPREFIX=str(self.root / "prefix"), HOME=str(self.home), WINEDEBUG="-all",
+                                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", DISPLAY=display)
+        try:
+            self.run("wineboot", "-i")
+            self.clean_files = set(self.state()["files"])
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def __exit__(self, *exception):
+        subprocess.run([self.wineserver, "-k"], env=self.environment, stderr=subprocess.DEVNULL)
+        stop_xvfb(self.xvfb)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def run(self, program, *arguments):
+        """Runs a program and waits for it alone. Its output goes through files: a pipe would also wait for
+        whatever it leaves running (the uninstaller's copy, Wine's services)."""
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            code = subprocess.run([self.wine, str(program), *map(str, arguments)], env=self.environment,
+                                  stdout=out, stderr=err, timeout=600).returncode
+            out.seek(0)
+            err.seek(0)
+            return subprocess.CompletedProcess(program, code, out.read().decode(errors="replace"),
+                                               err.read().decode(errors="replace"))
+
+    def run_batch(self, command_line):
+        """Runs a command line word for word, as cmd.exe reads it: the uninstaller takes `_?=` only unquoted."""
+        batch = self.scratch / "run.bat"
+        batch.write_text(f"@{command_line}\r\n@exit /b %errorlevel%\r\n")
+        return self.run("cmd", "/c", "Z:" + str(batch).replace("/", "\\"))
+
+    def wait_for_all(self):
+        subprocess.run([self.wineserver, "-w"], env=self.environment)
+
+    def registration(self):
+        """The uninstall entry's values; empty when there is none."""
+        result = self.run("reg", "query", UNINSTALL_KEY)
+        if result.returncode != 0:
+            return {}
+        return dict(re.findall(r"^\s+(\S+)\s+REG_\w+\s+(.*?)\s*$", result.stdout, re.MULTILINE))
+
+    def state(self):
+        """Every file outside Windows' own and the temporary ones, with its SHA-256, and the registration."""
+        files = {}
+        for path in self.drive.rglob("*"):
+            relative = path.relative_to(self.drive)
+            if path.is_file() and relative.parts[0] != "windows" and "Temp" not in relative.parts:
+                files[str(relative)] = hashlib.sha256(path.read_bytes()).hexdigest()
+        return {"files": files, "registration": self.registration()}
+
+    @contextlib.contextmanager
+    def host_holding_the_module(self):
+        """vst3host.exe editor with the installed bundle open, as a host with the plug-in in its session."""
+        host = subprocess.Popen([self.wine, str(self.host_tool), "editor", INSTALLED_BUNDLE], env=self.environment,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + 120
+            while subprocess.run(["xdotool", "search", "--name", "^vst3host - VornikV0010"], env=self.environment,
+                                 capture_output=True).returncode != 0:
+                expect(host.poll() is None and time.monotonic() < deadline, "the host did not open the editor")
+                time.sleep(0.2)
+            yield
+        finally:
+            host.kill()
+            host.wait()
+
+
+def pe_resources(data, kind):
+    """The resources of one type (16 VERSIONINFO, 3 icon images) in a PE file: {id: bytes}, the first language."""
     header = struct.unpack_from("<I", data, 0x3C)[0]
     sections, optional_size = struct.unpack_from("<H12xH", data, header + 6)
     table = header + 24 + optional_size
@@ -64,17 +192,24 @@ def pe_version_info(data):
     def entries(offset):
         named, numbered = struct.unpack_from("<HH", data, raw_pointer + offset + 12)
         for n in range(named + numbered):
-            yield struct.unpack_from("<II", data, raw_pointer + offset + 16 + 8 * n)
+            ident, target = struct.unpack_from("<II", data, raw_pointer + offset + 16 + 8 * n)
+            yield ident, target & 0x7FFFFFFF
 
-    def descend(offset, wanted=None):
-        for ident, target in entries(offset):
-            if wanted is None or ident == wanted:
-                return target & 0x7FFFFFFF
-        raise AssertionError("no version resource")
+    found = {}
+    for ident, names in entries(0):
+        if ident == kind:
+            for name, languages in entries(names):
+                leaf = next(entries(languages))[1]
+                rva, size = struct.unpack_from("<II", data, raw_pointer + leaf)
+                found[name] = data[raw_pointer + rva - address:raw_pointer + rva - address + size]
+    return found
 
-    leaf = descend(descend(descend(0, 16)))
-    rva, size = struct.unpack_from("<II", data, raw_pointer + leaf)
-    block = data[raw_pointer + rva - address:raw_pointer + rva - address + size]
+
+def pe_version_info(data):
+    """FileVersion numbers and the StringFileInfo strings of a PE file's VERSIONINFO resource."""
+    blocks = list(pe_resources(data, 16).values())
+    expect(blocks, "no version resource")
+    block = blocks[0]
     fixed = block.index(struct.pack("<I", 0xFEEF04BD))
     ms, ls = struct.unpack_from("<II", block, fixed + 8)
     strings = {}
@@ -89,6 +224,36 @@ def pe_version_info(data):
             end += 2
         strings[key] = block[start:end].decode("utf-16-le")
     return f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}", strings
+
+
+def ico_images(data):
+    """The images of an ICO file: [(width, bits per pixel, bytes)], 0 standing for 256 pixels."""
+    count = struct.unpack_from("<HHH", data, 0)[2]
+    images = []
+    for n in range(count):
+        width, _, _, _, _, bits, size, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * n)
+        images.append((width, bits, data[offset:offset + size]))
+    return images
+
+
+def bmp_size(data):
+    """Width, height and bits per pixel of a Windows bitmap file."""
+    expect(data[:2] == b"BM", "not a bitmap")
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    return width, height, bits
+
+
+def copyright_words():
+    """The words of the Debian package's copyright line and licence, which every artefact's licence carries."""
+    text = (REPO / "packaging/debian/copyright").read_text()
+    holder = re.search(r"^Copyright: (.*)$", text, re.MULTILINE).group(1)
+    licence = re.search(r"^License: .*\n((?: .*\n?)+)", text, re.MULTILINE).group(1)
+    lines = [line.strip() for line in licence.splitlines() if line.strip() != "."]
+    return " ".join((holder + " " + " ".join(lines)).split())
+
+
+def expect_licence(text, where):
+    expect(copyright_words() in " ".join(text.split()), f"{where} does not carry the licence:\n{text}")
 
 
 class Packages:
@@ -133,13 +298,16 @@ class Packages:
         expect("VornikV0010" in pe_version_info(module)[1].get("FileDescription", ""), "FileDescription")
 
     # What each archive holds.
-    def check_bundle_listing(self, names, prefix, platform_folder, module_name, manual_path):
+    def check_listing(self, names, top, platform_folder, module_name):
+        prefix = f"{top}/VornikV0010.vst3/"
         bundle = sorted(n[len(prefix):] for n in names if n.startswith(prefix) and not n.endswith("/"))
         expected = sorted(self.resources + [f"Contents/{platform_folder}/{module_name}"])
         expect(bundle == expected, f"the bundle holds {bundle}, not {expected}")
-        expect(manual_path in names, f"no manual at {manual_path}")
+        beside = sorted(n for n in names if not n.startswith(prefix) and not n.endswith("/"))
+        expected = [f"{top}/VornikV0010-licence.txt", f"{top}/VornikV0010-manual.html"]
+        expect(beside == expected, f"beside the bundle: {beside}, not {expected}")
 
-    def test_tarball_holds_the_linux_bundle_stripped_and_the_manual(self):
+    def test_tarball_holds_the_linux_bundle_stripped_the_manual_and_the_licence(self):
         top = f"VornikV0010-{self.version}-linux-x86_64"
         with tarfile.open(self.tarball) as archive:
             members = [m for m in archive.getmembers() if m.isfile()]
@@ -147,8 +315,9 @@ class Packages:
             expect(all(m.uid == 0 and m.gid == 0 for m in archive.getmembers()), "files belong to someone")
             module = archive.extractfile(f"{top}/VornikV0010.vst3/Contents/x86_64-linux/VornikV0010.so").read()
             manual = archive.extractfile(f"{top}/VornikV0010-manual.html").read()
-        self.check_bundle_listing(names, f"{top}/VornikV0010.vst3/", "x86_64-linux", "VornikV0010.so",
-                                  f"{top}/VornikV0010-manual.html")
+            licence = archive.extractfile(f"{top}/VornikV0010-licence.txt").read().decode()
+        self.check_listing(names, top, "x86_64-linux", "VornikV0010.so")
+        expect_licence(licence, "the tarball's licence")
         with tempfile.NamedTemporaryFile() as file:
             file.write(module)
             file.flush()
@@ -157,13 +326,15 @@ class Packages:
         expect(".gnu_debuglink" in sections, "the Linux module has no link to its debug file")
         expect(manual == (self.build / "manual/VornikV0010-manual.html").read_bytes(), "the manual differs")
 
-    def test_zip_holds_the_windows_bundle_stripped_and_the_manual(self):
+    def test_zip_holds_the_windows_bundle_stripped_the_manual_and_the_licence(self):
         top = f"VornikV0010-{self.version}-windows-x64"
         with zipfile.ZipFile(self.zip) as archive:
             names = archive.namelist()
             module = archive.read(f"{top}/VornikV0010.vst3/Contents/x86_64-win/VornikV0010.vst3")
-        self.check_bundle_listing(names, f"{top}/VornikV0010.vst3/", "x86_64-win", "VornikV0010.vst3",
-                                  f"{top}/VornikV0010-manual.html")
+            licence = archive.read(f"{top}/VornikV0010-licence.txt")
+        self.check_listing(names, top, "x86_64-win", "VornikV0010.vst3")
+        expect_licence(licence.decode(), "the zip's licence")
+        expect(licence.count(b"\r\n") == licence.count(b"\n"), "the zip's licence has bare line feeds")
         with tempfile.NamedTemporaryFile(suffix=".dll") as file:
             file.write(module)
             file.flush()
@@ -215,81 +386,84 @@ class Packages:
         expect(not Path("/usr/share/doc/vornikv0010").exists(), "the documentation is still there after removal")
 
     # The installer as a Windows user runs it.
-    def test_windows_installer_installs_upgrades_and_uninstalls_under_wine(self):
-        wine = shutil.which("wine64") or ("/usr/lib/wine/wine64" if Path("/usr/lib/wine/wine64").exists() else None)
-        wineserver = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
-        if not wine or not shutil.which("makensis"):
-            raise AssertionError("wine64 and makensis are needed (scripts/install-deps.sh)")
-        prefix = Path(tempfile.mkdtemp(prefix="vornik-wine-"))
-        scratch = Path(tempfile.mkdtemp(prefix="vornik-setup-"))
-        environment = dict(os.environ, WINEPREFIX=str(prefix), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-        environment.pop("DISPLAY", None)
-
-        def wine_run(*arguments):
-            result = subprocess.run([wine, *arguments], env=environment, capture_output=True, text=True)
-            subprocess.run([wineserver, "-w"], env=environment)
-            return result
-
-        def registration():
-            text = (prefix / "system.reg").read_text(encoding="utf-8", errors="replace")
-            match = re.search(r"^\[" + re.escape(UNINSTALL_KEY) + r"\][^\n]*\n(.*?)(?:\n\n|\Z)", text,
-                              re.MULTILINE | re.DOTALL)
-            if not match:
-                return None
-            return dict(re.findall(r'^"([^"]+)"=(?:str:)?"?(.*?)"?$', match.group(1), re.MULTILINE))
-
-        def files():
-            drive = prefix / "drive_c"
-            return {str(p.relative_to(drive)) for p in drive.rglob("*")
-                    if not p.is_dir() and not str(p.relative_to(drive)).startswith(("windows", "users"))} | {
-                str(p.relative_to(drive)) for p in (drive / "users").rglob("*")
-                if "Temp" not in p.parts and not p.is_dir()}
-
-        try:
+    def test_windows_installer_under_wine_refuses_while_a_host_holds_the_module_else_installs_and_uninstalls(self):
+        art = self.build / "resources/installer"
+        icon = (art / "VornikV0010.ico").read_bytes()
+        with WinePrefix(self.win_build / "bin/vst3host.exe") as wine:
             started = time.monotonic()
-            wine_run("wineboot", "-i")
-            before = files()
             # An older version, with a file the new one no longer has.
             stage = self.build / "package" / f"VornikV0010-{self.version}-windows-x64"
-            old_stage = scratch / "old"
+            old_stage = wine.scratch / "old"
             shutil.copytree(stage, old_stage)
             (old_stage / "VornikV0010.vst3/Contents/Resources/retired.txt").write_text("from 0.0.0.9")
-            old_setup = scratch / "old-setup.exe"
-            run(["makensis", "-V1", "-DVERSION=0.0.0.9", f"-DSTAGE={old_stage}", f"-DOUTFILE={old_setup}",
-                 str(REPO / "packaging/windows/VornikV0010.nsi")])
-            expect(wine_run(str(old_setup), "/S").returncode == 0, "the older installer failed")
-            expect((registration() or {}).get("DisplayVersion") == "0.0.0.9", f"older: {registration()}")
+            old_setup = wine.scratch / "old-setup.exe"
+            run(["makensis", "-V1", "-DVERSION=0.0.0.9", f"-DSTAGE={old_stage}", f"-DART={art.resolve()}",
+                 f"-DOUTFILE={old_setup}", str(REPO / "packaging/windows/VornikV0010.nsi")])
+            expect(wine.run(old_setup, "/S").returncode == 0, "the older installer failed")
+            expect(wine.registration().get("DisplayVersion") == "0.0.0.9", f"older: {wine.registration()}")
 
-            expect(wine_run(str(self.setup.resolve()), "/S").returncode == 0, "the installer failed")
-            common = prefix / "drive_c/Program Files/Common Files/VST3/VornikV0010.vst3"
+            # A host has the older module loaded: the new version is refused and nothing changes.
+            with wine.host_holding_the_module():
+                before = wine.state()
+                result = wine.run(self.setup.resolve(), "/S")
+                expect(result.returncode == IN_USE, f"the installer ended with {result.returncode} beside a host")
+                expect(wine.state() == before, "the refused installer changed the installation")
+
+            # The host has closed: the same silent run installs.
+            expect(wine.run(self.setup.resolve(), "/S").returncode == 0, "the installer failed")
+            common = wine.drive / "Program Files/Common Files/VST3/VornikV0010.vst3"
             module = common / "Contents/x86_64-win/VornikV0010.vst3"
             expect(module.is_file(), f"no module at {module}")
             expect(not (common / "Contents/x86_64-linux").exists(), "the Linux module was installed")
             expect(not (common / "Contents/Resources/retired.txt").exists(), "the older version's file stayed")
-            manual = prefix / "drive_c/Program Files/Ombrel/VornikV0010/VornikV0010-manual.html"
-            expect(manual.is_file(), "no manual under the vendor's folder")
-            values = registration() or {}
+            vendor = wine.drive / "Program Files/Ombrel/VornikV0010"
+            expect((vendor / "VornikV0010-manual.html").is_file(), "no manual under the vendor's folder")
+            with zipfile.ZipFile(self.zip) as archive:
+                licence = archive.read(f"VornikV0010-{self.version}-windows-x64/VornikV0010-licence.txt")
+            expect((vendor / "VornikV0010-licence.txt").read_bytes() == licence, "no licence beside the manual")
+            values = wine.registration()
             expect(values.get("DisplayVersion") == self.version and values.get("Publisher") == "Ombrel"
                    and values.get("DisplayName") == "VornikV0010", f"the registration: {values}")
+            expect(values.get("DisplayIcon") == r"C:\Program Files\Ombrel\VornikV0010\VornikV0010.ico"
+                   and (vendor / "VornikV0010.ico").read_bytes() == icon, f"DisplayIcon: {values}")
             uninstaller = values.get("QuietUninstallString", "")
             expect("uninstall.exe" in uninstaller and uninstaller.endswith("/S"), f"uninstaller: {uninstaller}")
+            # Both wear the pedal: the icon's 256-pixel image is among their icon images.
+            pedal = ico_images(icon)[-1][2]
+            for name, exe in (("installer", self.setup), ("uninstaller", vendor / "uninstall.exe")):
+                expect(pedal in pe_resources(exe.read_bytes(), 3).values(), f"the {name} has not the pedal's icon")
 
-            tool = self.win_build / "bin" / "vst3host.exe"
-            info = wine_run(str(tool), "info", r"C:\Program Files\Common Files\VST3\VornikV0010.vst3")
+            info = wine.run(self.win_build / "bin/vst3host.exe", "info", INSTALLED_BUNDLE)
             expect(info.returncode == 0 and re.search(rf"version {re.escape(self.version)}\b", info.stdout),
                    f"vst3host.exe did not load the installed bundle:\n{info.stdout}{info.stderr}")
 
-            expect(wine_run(r"C:\Program Files\Ombrel\VornikV0010\uninstall.exe", "/S").returncode == 0,
-                   "the uninstaller failed")
-            left = sorted(files() - before)
-            expect(not left, f"the uninstaller left {left}")
-            expect(not common.exists() and not (prefix / "drive_c/Program Files/Ombrel").exists(), "folders left")
-            expect(registration() is None, "the registration is still there")
-            print(f"  Wine: fresh prefix, two installs and an uninstall in {time.monotonic() - started:.0f} s")
-        finally:
-            subprocess.run([wineserver, "-k"], env=environment)
-            shutil.rmtree(prefix, ignore_errors=True)
-            shutil.rmtree(scratch, ignore_errors=True)
+            # The uninstaller, run in place so that its exit code is its own, refuses beside a host too.
+            with wine.host_holding_the_module():
+                before = wine.state()
+                code = wine.run_batch(rf'"{UNINSTALLER}" /S _?={INSTALL_FOLDER}').returncode
+                expect(code == IN_USE, f"the uninstaller ended with {code} beside a host")
+                expect(wine.state() == before, "the refused uninstaller changed the installation")
+
+            # As "Apps & features" runs it, once the host has closed.
+            expect(wine.run(UNINSTALLER, "/S").returncode == 0, "the uninstaller failed")
+            wine.wait_for_all()
+            left = set(wine.state()["files"]) - wine.clean_files
+            expect(not left, f"the uninstaller left {sorted(left)}")
+            expect(not common.exists() and not (wine.drive / "Program Files/Ombrel").exists(), "folders left")
+            expect(wine.registration() == {}, "the registration is still there")
+            menus = [str(p) for p in wine.home.rglob("*") if p.suffix in (".desktop", ".directory", ".menu")]
+            expect(not menus, f"Wine wrote menu entries: {menus}")
+            print(f"  Wine: fresh prefix, two installs, two refusals beside a host and an uninstall in "
+                  f"{time.monotonic() - started:.0f} s")
+
+    def test_installer_pictures_have_the_sizes_nsis_shows(self):
+        art = self.build / "resources/installer"
+        for name, size in (("installer-header.bmp", (150, 57, 24)), ("installer-wizard.bmp", (164, 314, 24))):
+            expect(bmp_size((art / name).read_bytes()) == size, f"{name} is not {size}")
+        images = ico_images((art / "VornikV0010.ico").read_bytes())
+        expect([(width, bits) for width, bits, _ in images] == [(16, 32), (24, 32), (32, 32), (48, 32), (0, 32)],
+               f"the icon's images: {[(width, bits) for width, bits, _ in images]}")
+        expect(images[-1][2].startswith(b"\x89PNG"), "the 256-pixel icon is not a PNG")
 
     # The manual, as the packages carry it.
     def test_manual_names_every_parameter_with_the_modules_range_and_default(self):
