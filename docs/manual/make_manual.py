@@ -58,6 +58,9 @@ ABOUT_PARAMETER = {
     14: "Which channel of a stereo input is processed; the result goes to both outputs.",
     15: "The gain-reduction meter (read-only): the needle shows how far the pedal turns the signal down.",
     39: "The page the editor shows.",
+    17: "Parallel compression: how much of the processed signal the output holds beside the dry input. At "
+        "100 % you hear the effect alone; lower, the untouched pick attack comes back under the compressed "
+        "sustain (50 % is an even mix). The meter still shows the compressor's own reduction.",
     131077: "The editor's size, from 65 % (Tiny) to 150 % (Giant); saved with the project. A host's display "
             "scale multiplies it.",
 }

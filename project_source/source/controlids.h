@@ -25,8 +25,9 @@ enum ControlID : uint32_t
     m_uInputChannel = 14,    // processed channel in stereo: Left, Right
     m_dMeterComp = 15,       // gain-reduction meter (outbound)
     m_uVIEW = 39,            // editor page
+    m_dBlend = 17,           // processed signal in the output beside the dry one, %
 };
 } // namespace controlID
 
 // Number of parameters the compressor registers: these, the meter's and the editor's size (SCALE_GUI_SIZE).
-inline constexpr uint32_t kNumCompressorParameters = 18;
+inline constexpr uint32_t kNumCompressorParameters = 19;

@@ -171,6 +171,8 @@ struct PluginCore::ParameterTable
         meter(controlID::m_dMeterComp, "Comp", &PluginCore::m_dMeterComp),
         // The editor's size, for the GUI alone: no member, no control kind.
         list(SCALE_GUI_SIZE, "Scale GUI", "Tiny,Small,Medium,Normal,Large,Giant", "Normal", nullptr, 0),
+        // Registered after the state's first layout, which it follows as a record.
+        continuous(controlID::m_dBlend, "Blend", "%", 0.0, 100.0, 100.0, &PluginCore::m_dBlend, Motion::Slew),
     };
     static_assert(std::size(rows) == kNumCompressorParameters);
     static_assert(idsAreUnique(rows), "two rows share an id");
@@ -179,9 +181,15 @@ struct PluginCore::ParameterTable
     static_assert(movingIdsFitTheRecord(rows), "an id at or above kMovingIdLimit moves a setting");
 
     static constexpr std::array<Motion, kMovingIdLimit> motions = motionById(rows);
-    static_assert(std::ranges::all_of(std::span(rows, kMovingIdLimit),
-                                      [](const ParameterRow& row) { return &row - rows == row.id; }),
-                  "the rows of the settings the DSP reads stand at their ids");
+
+    // The row of an id below kMovingIdLimit.
+    static constexpr const ParameterRow& rowOf(uint32_t id) noexcept
+    {
+        for (const ParameterRow& row : rows)
+            if (row.id == id)
+                return row;
+        return rows[0];
+    }
 };
 
 PluginCore::PluginCore()
@@ -221,7 +229,8 @@ PluginCore::PluginCore()
     initPluginPresets();
     changes.reserve(kMaxBlockPoints + kMovingIdLimit + 1);
     for (uint32_t id = 0; id < kMovingIdLimit; ++id)
-        movingParameters[id] = findParameter(id);
+        if (ParameterTable::motions[id] != Motion::None)
+            movingParameters[id] = findParameter(id);
     // The members, the DSP objects and the settings' motions agree from the start.
     pushEverySetting();
     settleMotions(false);
@@ -303,6 +312,7 @@ void PluginCore::settleMotions(bool bypassedNow)
     inverseRatio.setRate(kInverseRatioPerMs / framesPerMs);
     filterOctave.setRate(kOctavesPerMs / framesPerMs);
     filterQOctave.setRate(kOctavesPerMs / framesPerMs);
+    blendAmount.setRate(kBlendPerMs / framesPerMs);
     const auto fadeFrames = static_cast<uint32_t>(std::max(1.0, std::round(kFadeMs * framesPerMs)));
     for (Fade* fade : {&compressorOn, &filterOn, &sideChainSource, &rightChannel, &bypass, &newProcessor})
         fade->setLength(fadeFrames);
@@ -314,6 +324,7 @@ void PluginCore::settleMotions(bool bypassedNow)
     kneeWidthDb.settle(m_dKneeWidth);
     filterOctave.settle(std::log2(m_dCriticalFreq_Hz));
     filterQOctave.settle(std::log2(m_dQ));
+    blendAmount.settle(m_dBlend / 100.0);
     compressorOn.settle(m_uCompOFFON == 1);
     filterOn.settle(m_uSCFilterOffOn == 1);
     sideChainSource.settle(m_uSCInternal == 1);
@@ -412,7 +423,7 @@ void PluginCore::collectChanges(const BlockInfo& block)
         if (automated[id] || ParameterTable::motions[id] == Motion::None)
             continue;
         const double now = movingParameters[id]->getControlValue();
-        const ParameterRow& row = ParameterTable::rows[id];
+        const ParameterRow& row = ParameterTable::rowOf(id);
         const bool changed = row.doubleMember ? now != this->*row.doubleMember
                                               : static_cast<int32_t>(now) != this->*row.intMember;
         if (changed)
@@ -468,6 +479,10 @@ void PluginCore::applyChange(const Change& change)
     case controlID::m_dQ:
         m_dQ = value;
         filterQOctave.curveTo(std::log2(value), change.samples);
+        break;
+    case controlID::m_dBlend:
+        m_dBlend = value;
+        blendAmount.curveTo(value / 100.0, change.samples);
         break;
     case controlID::m_dAttack_mSec:
         m_dAttack_mSec = value;
@@ -664,7 +679,7 @@ uint32_t PluginCore::steadyFrames(uint32_t position, uint32_t limit) const noexc
     if (nextChange < changes.size())
         length = std::min(length, changes[nextChange].position - position);
     for (const Slew* slew : {&detectorGainDb, &thresholdDb, &inverseRatio, &outputGainDb, &kneeWidthDb,
-                             &filterOctave, &filterQOctave})
+                             &filterOctave, &filterQOctave, &blendAmount})
         length = std::min(length, slew->stretch());
     for (const Fade* fade :
          {&compressorOn, &filterOn, &sideChainSource, &rightChannel, &bypass, &newProcessor})
@@ -690,7 +705,7 @@ void PluginCore::advanceMotions(uint32_t frames)
     const bool engineMoved = anySlewMoving();
     const bool filterMoved = !filterOctave.atRest() || !filterQOctave.atRest();
     for (Slew* slew : {&detectorGainDb, &thresholdDb, &inverseRatio, &outputGainDb, &kneeWidthDb,
-                       &filterOctave, &filterQOctave})
+                       &filterOctave, &filterQOctave, &blendAmount})
         slew->advance(frames);
     for (Fade* fade : {&compressorOn, &filterOn, &sideChainSource, &rightChannel, &bypass, &newProcessor})
         fade->advance(frames);
@@ -714,7 +729,10 @@ void PluginCore::processStretch(const Channels& channels, uint32_t frames)
         m_uSCInternal == 1 && channels.auxLeft ? (right ? channels.auxRight : channels.auxLeft) : nullptr;
     if (bypass.value() == 0.0)
     {
-        runSteadyOrGliding(audio, key, channels.output[0], channels.output[1], frames);
+        if (blendsFully() || m_uCompOFFON != 1)
+            runSteadyOrGliding(audio, key, channels.output[0], channels.output[1], frames);
+        else
+            runBlended(audio, key, channels.output[0], channels.output[1], frames);
         return;
     }
     // Bypassed: the detector keeps following the signal, and the outputs pass the input.
@@ -729,6 +747,31 @@ void PluginCore::processStretch(const Channels& channels, uint32_t frames)
     for (uint32_t c = 0; c < 2; ++c)
         if (channels.output[c] && channels.output[c] != channels.dry[c])
             std::memmove(channels.output[c], channels.dry[c], frames * sizeof(float));
+}
+
+void PluginCore::runBlended(const float* audio, const float* sideChain, float* output, float* secondOutput,
+                            uint32_t frames)
+{
+    // Output = dry · (1 − b) + processed · b; the dry sample is read before its frame's output is written,
+    // so the buffers may be shared.
+    double blend = blendAmount.value();
+    const double step = blendAmount.step();
+    const auto chunk = static_cast<uint32_t>(discarded.size());
+    for (uint32_t done = 0; done < frames; done += chunk)
+    {
+        const uint32_t length = std::min(frames - done, chunk);
+        runSteadyOrGliding(audio + done, sideChain ? sideChain + done : nullptr, discarded.data(), nullptr,
+                           length);
+        for (uint32_t i = 0; i < length; ++i)
+        {
+            blend += step;
+            const double dry = audio[done + i];
+            const auto sample = static_cast<float>(dry * (1.0 - blend) + discarded[i] * blend);
+            output[done + i] = sample;
+            if (secondOutput)
+                secondOutput[done + i] = sample;
+        }
+    }
 }
 
 void PluginCore::runSteadyOrGliding(const float* audio, const float* sideChain, float* output,
@@ -826,5 +869,6 @@ void PluginCore::runTransitionStretch(const Channels& channels, uint32_t frames)
     run.filterOctave = ramp(filterOctave);
     run.filterQOctave = ramp(filterQOctave);
     run.filterMoves = !filterOctave.atRest() || !filterQOctave.atRest();
+    run.blend = ramp(blendAmount);
     runTransition(run, *scFilter, *engine);
 }

@@ -60,8 +60,10 @@ public:
     static constexpr double kInverseRatioPerMs = 0.1;
     static constexpr double kOctavesPerMs = 1.0;
     static constexpr double kFadeMs = 10.0;
+    // Blend moves at most 10 % per millisecond: across its range in 10 ms, as a switch crossfades.
+    static constexpr double kBlendPerMs = 0.1;
     // The ids of the settings the DSP reads lie below this.
-    static constexpr uint32_t kMovingIdLimit = 15;
+    static constexpr uint32_t kMovingIdLimit = 18;
     // The most automation points one block carries; more are left to the host to thin out.
     static constexpr uint32_t kMaxBlockPoints = 4096;
 
@@ -118,6 +120,10 @@ private:
     void runSteadyOrGliding(const float* audio, const float* sideChain, float* output, float* secondOutput,
                             uint32_t frames);
     void runTransitionStretch(const Channels& channels, uint32_t frames);
+    // The processed signal into a scratch buffer, then blended with the dry one into the outputs.
+    void runBlended(const float* audio, const float* sideChain, float* output, float* secondOutput,
+                    uint32_t frames);
+    bool blendsFully() const noexcept { return blendAmount.atRest() && blendAmount.value() == 1.0; }
     void advanceMotions(uint32_t frames);
     bool anySlewMoving() const noexcept;
     bool anyFadeMoving() const noexcept;
@@ -139,6 +145,7 @@ private:
     Slew kneeWidthDb;
     Slew filterOctave;
     Slew filterQOctave;
+    Slew blendAmount; // 0..1: the processed signal's share of the output
     Fade compressorOn;
     Fade filterOn;
     Fade sideChainSource;
@@ -167,6 +174,7 @@ private:
     double m_dKneeWidth = 0.0;
     double m_dCriticalFreq_Hz = 0.0;
     double m_dQ = 0.0;
+    double m_dBlend = 100.0;
     int32_t m_uProcessor = 0;
     int32_t m_uTimeConstant = 0;
     int32_t m_uCompOFFON = 0;

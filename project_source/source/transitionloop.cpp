@@ -25,6 +25,7 @@ void runTransition(TransitionRun run, SideChainFilter& filter, DynamicsEngine& e
         const double outputGainDb = run.outputGainDb.next();
         const double filterOctave = run.filterOctave.next();
         const double filterQOctave = run.filterQOctave.next();
+        const double blend = run.blend.next();
 
         const double left = run.left[i];
         const double x = left + right * (run.right[i] - left);
@@ -62,6 +63,7 @@ void runTransition(TransitionRun run, SideChainFilter& filter, DynamicsEngine& e
             y = std::exp(compressorOn * (gainDb + outputGainDb) * DynamicsEngine::kNepersPerDb) * x;
             engine.output = y;
         }
+        y = x * (1.0 - blend) + y * blend;
         const float first = run.dry[0][i];
         const float second = run.output[1] ? run.dry[1][i] : 0.0f;
         run.output[0][i] = static_cast<float>(y + bypass * (first - y));

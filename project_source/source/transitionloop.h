@@ -54,6 +54,8 @@ struct TransitionRun
     Ramp filterOctave;
     Ramp filterQOctave;
     bool filterMoves = false;
+    // The processed signal's share of the output beside the dry one.
+    Ramp blend{1.0, 0.0};
 };
 
 // Runs the frames, advancing `filter` where its weight is above 0 and `engine`'s detector where the

@@ -117,13 +117,14 @@ protected:
     int blocksRun = 0;
 };
 
-TEST_F(CoreFixture, RegistersEighteenParametersInTableOrder)
+TEST_F(CoreFixture, RegistersItsParametersInTableOrder)
 {
-    const uint32_t ids[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 39, 15, 131077};
+    const uint32_t ids[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 39, 15, 131077, 17};
     const char* names[] = {"Det Gain",     "Threshold",  "Attack Time",      "Release Time",  "Ratio",
                            "Output Gain",  "Knee Width", "Processor",        "Time Constant", "CompOFFON",
                            "CriticalFreq", "Q",          "SC Filter Off/On", "Signal Source", "Input Channel",
-                           "VIEW",         "Comp",       "Scale GUI"};
+                           "VIEW",         "Comp",       "Scale GUI",        "Blend"};
+    static_assert(std::size(ids) == kNumCompressorParameters && std::size(names) == kNumCompressorParameters);
     ASSERT_EQ(core.getNumParameters(), kNumCompressorParameters);
     for (uint32_t i = 0; i < kNumCompressorParameters; ++i)
     {
@@ -215,7 +216,8 @@ TEST_F(CoreFixture, FactoryPresetHoldsEveryParameter)
         EXPECT_EQ(preset->presetParameters[i].controlID, static_cast<uint32_t>(p->controlID));
         EXPECT_EQ(preset->presetParameters[i].value, p->defaultValue) << p->controlName;
     }
-    EXPECT_EQ(preset->presetParameters.back().value, 3.0); // "Scale GUI" at "Normal"
+    EXPECT_EQ(preset->presetParameters[kNumCompressorParameters - 2].value, 3.0); // "Scale GUI" at "Normal"
+    EXPECT_EQ(preset->presetParameters.back().value, 100.0);                      // "Blend" all processed
 }
 
 TEST_F(CoreFixture, ResetHandsTheBoundDefaultsToTheDsp)

@@ -65,9 +65,10 @@ TEST_F(PresetWriter, WritesEveryParameterWithTheHostsValueInEveryNumberFormByteF
 {
     // One value per parameter, in registration order; the fixture spells out how each is written.
     const std::pair<uint32_t, double> values[] = {
-        {0, 0.},       {1, -30.},      {2, 0.5},     {3, 1000.}, {4, 1e-5},        {5, 1234567.},
-        {6, 123456.},  {7, 3.},        {8, 0.0001},  {9, 1e6},   {10, 3.14159265}, {11, 0.000123456},
-        {12, -2.5e-7}, {13, 999999.5}, {14, 100.25}, {39, -0.},  {15, 0.84},       {131077, 3.}};
+        {0, 0.},          {1, -30.},         {2, 0.5},      {3, 1000.},     {4, 1e-5},
+        {5, 1234567.},    {6, 123456.},      {7, 3.},       {8, 0.0001},    {9, 1e6},
+        {10, 3.14159265}, {11, 0.000123456}, {12, -2.5e-7}, {13, 999999.5}, {14, 100.25},
+        {39, -0.},        {15, 0.84},        {131077, 3.},  {17, 62.5}};
     for (const auto& [id, value] : values)
         connector.actual[id] = value;
     const fs::path path = folder / "Warm.Comp.txt";

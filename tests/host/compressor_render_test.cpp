@@ -246,3 +246,26 @@ TEST_F(CompressorRender, ReportsTheGainReductionTheDynamicsApply)
         }
     }
 }
+
+TEST_F(CompressorRender, BlendMixesTheDryInputWithTheProcessedSignal)
+{
+    // Output = dry · (1 − b) + processed · b, the dry signal the channel the effect processes.
+    auto input = vst3host::synthesizeGuitarPhrase(kSampleRateHz);
+    input.channels[0].resize(std::size_t(0.75 * kSampleRateHz));
+    vst3host::RenderSettings settings;
+    settings.assignments = {"CompOFFON=SWITCH ON", "Threshold=-30", "Ratio=8", "Attack Time=5",
+                            "Output Gain=6"};
+    const auto processed = render(input, settings);
+    settings.assignments.push_back("Blend=100");
+    EXPECT_EQ(render(input, settings).channels, processed.channels); // 100 % is the effect as it always was
+    settings.assignments.back() = "Blend=0";
+    EXPECT_EQ(render(input, settings).channels, input.channels);
+    settings.assignments.back() = "Blend=50";
+    const auto half = render(input, settings);
+    const auto& dry = input.channels[0];
+    float largest = 0.0f;
+    for (std::size_t i = 0; i < dry.size(); ++i)
+        largest = std::max(largest,
+                           std::abs(half.channels[0][i] - (0.5f * dry[i] + 0.5f * processed.channels[0][i])));
+    EXPECT_LT(largest, 1e-6f);
+}

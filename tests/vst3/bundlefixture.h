@@ -34,6 +34,8 @@ inline constexpr ParamID kInputChannel = 14;
 inline constexpr ParamID kMeter = 15;
 inline constexpr ParamID kBypass = 0x20000;
 inline constexpr ParamID kPresetList = 0x70727374;
+// Registered after the state's first layout, which it follows as a record.
+inline constexpr ParamID kBlend = 17;
 
 // Kernel parameters in the order the state stores them.
 inline const std::vector<ParamID> kStateOrder = {0, 1,  2,  3,  4,  5,  6,  7,  8,

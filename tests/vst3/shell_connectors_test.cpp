@@ -250,7 +250,7 @@ TEST_F(ShellConnectors, ProgramRenameReachesTheHostAndTheProgramName)
 TEST_F(ShellConnectors, LifecycleGuardsAgainstSecondInitializeAndMissingKernel)
 {
     EXPECT_EQ(plugin->initialize(nullptr), kResultFalse);
-    EXPECT_EQ(plugin->getParameterCount(), 20);
+    EXPECT_EQ(plugin->getParameterCount(), 21);
     plugin->terminate();
     ProcessData data{};
     EXPECT_EQ(plugin->process(data), kResultFalse);
@@ -258,7 +258,7 @@ TEST_F(ShellConnectors, LifecycleGuardsAgainstSecondInitializeAndMissingKernel)
     EXPECT_EQ(plugin->getParameterCount(), 0);
     EXPECT_EQ(plugin->setParamNormalized(kPresetListId, 0.0), kResultFalse);
     ASSERT_EQ(plugin->initialize(nullptr), kResultOk);
-    EXPECT_EQ(plugin->getParameterCount(), 20);
+    EXPECT_EQ(plugin->getParameterCount(), 21);
 }
 
 TEST(ShellTransport, TheKernelGetsTheWholeSamplePositionAndTheHostsSampleSize)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 
 namespace
@@ -27,7 +28,8 @@ TEST(ComponentStateRecords, RoundTripAfterTheFirstLayoutAndEndAtATailThatIsNoRec
     auto stream = vst3host::makeStream({});
     ASSERT_TRUE(writeComponentState(stream, kernel, true, records));
     auto bytes = vst3host::streamBytes(*stream);
-    ASSERT_EQ(bytes.size(), kFirstLayoutBytes + 8 + 8 + 8);
+    // The first layout, Blend's parameter record (tag, length, id, value), then the two records.
+    ASSERT_EQ(bytes.size(), kFirstLayoutBytes + 20 + 8 + 8 + 8);
 
     struct Case
     {
@@ -58,6 +60,7 @@ TEST(ComponentStateRecords, RoundTripAfterTheFirstLayoutAndEndAtATailThatIsNoRec
             EXPECT_EQ(state.records[i].bytes, records[i].bytes) << c.name;
         }
         EXPECT_EQ(state.values[controlID::m_dThreshold].second, -18.5) << c.name;
+        EXPECT_EQ(state.values.back().first->controlID, int32_t(controlID::m_dBlend)) << c.name;
     }
 
     // Before the bypass flag nothing may be missing.
@@ -107,13 +110,26 @@ TEST(ComponentStateRecords, ParametersAfterTheFirstLayoutTravelAsRecordsOldReade
     GrownKernel other;
     ComponentState state;
     ASSERT_TRUE(readComponentState(vst3host::makeStream(withUnknown), other, state));
-    ASSERT_EQ(state.values.size(), 20u);
-    for (std::size_t index = 0; index < 20; ++index)
-    {
-        EXPECT_EQ(state.values[index].first->controlID, int32_t(index) + 100);
-        EXPECT_EQ(state.values[index].second, 0.25 * double(index) - 2.0);
-    }
+    std::map<int32_t, double> applied; // as the shell applies them: in order, the last one wins
+    for (const auto& [parameter, value] : state.values)
+        applied[parameter->controlID] = value;
+    ASSERT_EQ(applied.size(), 20u);
+    for (int32_t id = 0; id < 20; ++id)
+        EXPECT_EQ(applied[id + 100], 0.25 * double(id) - 2.0) << id;
     EXPECT_TRUE(state.records.empty());
+
+    // The first layout alone, as an older build wrote it: the later parameters take their defaults.
+    auto firstLayout = bytes;
+    firstLayout.resize(kFirstLayoutBytes);
+    firstLayout[0] = 0;
+    ComponentState old;
+    ASSERT_TRUE(readComponentState(vst3host::makeStream(firstLayout), other, old));
+    applied.clear();
+    for (const auto& [parameter, value] : old.values)
+        applied[parameter->controlID] = value;
+    EXPECT_EQ(applied[117], 0.25 * 17 - 2.0);
+    EXPECT_EQ(applied[118], 0.0);
+    EXPECT_EQ(applied[119], 0.0);
 }
 
 } // namespace

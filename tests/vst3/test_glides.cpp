@@ -187,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         GlideCase{"RightChannel", {}, kInputChannel, 0.0, 1.0},
         GlideCase{"FilterOn", {{kCriticalFreq, 0.0}}, kSideChainFilter, 0.0, 1.0},
         GlideCase{"FilterFrequency", {{kSideChainFilter, 1.0}}, kCriticalFreq, 480.0 / 980.0, 1.0},
+        GlideCase{"BlendDown", {}, kBlend, 1.0, 0.2}, GlideCase{"BlendUp", {}, kBlend, 0.0, 1.0},
         GlideCase{"BypassOn", {}, kBypass, 0.0, 1.0}, GlideCase{"BypassOff", {}, kBypass, 1.0, 0.0}),
     [](const testing::TestParamInfo<GlideCase>& param) { return std::string(param.param.name); });
 

@@ -44,6 +44,7 @@ TEST_F(Parameters, ScanListsKernelParametersThenBypassThenProgramChange)
         EXPECT_EQ(p.unitId, kRootUnitId) << p.id;
     }
     std::vector<ParamID> expected = kStateOrder;
+    expected.push_back(kBlend);
     expected.push_back(kBypass);
     expected.push_back(kPresetList);
     EXPECT_EQ(ids, expected);

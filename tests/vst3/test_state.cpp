@@ -58,7 +58,9 @@ TEST_F(State, RoundTripRestoresKernelControllerAndBypass)
 {
     changeSetting(*plugin);
     auto bytes = plugin->getState();
-    ASSERT_EQ(bytes.size(), kStateBytes);
+    // The first layout, then Blend's record: its tag, its length, its id and its value.
+    ASSERT_EQ(bytes.size(), kStateBytes + 4 + 4 + 4 + 8);
+    EXPECT_EQ(std::string(bytes.begin() + kStateBytes, bytes.begin() + kStateBytes + 4), "parm");
     EXPECT_EQ(bytes[0], 1); // the header word: the format's version
     EXPECT_EQ(bytes[1] | bytes[7], 0);
     EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kThreshold)), -24.0);
@@ -76,7 +78,7 @@ TEST_F(State, RoundTripRestoresKernelControllerAndBypass)
 
     auto expected = controllerValues(*plugin);
     auto actual = controllerValues(restored);
-    const std::size_t bypassIndex = kStateOrder.size();
+    const std::size_t bypassIndex = kStateOrder.size() + 1; // after the kernel's parameters, Blend last
     expected[bypassIndex] = 1.0;
     EXPECT_EQ(actual, expected);
 }

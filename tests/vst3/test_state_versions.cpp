@@ -80,12 +80,15 @@ protected:
     std::unique_ptr<vst3host::Plugin> plugin;
 };
 
-TEST_P(StateVersions, AStateOfRelease0010LoadsWithEveryValue)
+TEST_P(StateVersions, AStateOfRelease0010LoadsWithEveryValueAndBlendAllProcessed)
 {
     const auto bytes = readFixture(GetParam());
     ASSERT_EQ(bytes.size(), kStateBytes);
+    // Blend moved before the state comes: the state, which has none, puts it back to its default.
+    plugin->controller().setParamNormalized(kBlend, 0.3);
     ASSERT_EQ(plugin->setState(bytes), kResultOk);
     expectLoaded(readFirstLayout(bytes));
+    EXPECT_EQ(plugin->controller().getParamNormalized(kBlend), 1.0);
 }
 
 TEST_P(StateVersions, RecordsAfterTheBypassFlagAreSkippedWhenUnknown)
@@ -118,6 +121,7 @@ TEST_F(BundleTest, ThisBuildsStateReadsInTheFirstLayoutWithEverySharedValue)
     controller.setParamNormalized(kProcessor, 2.0 / 3.0);
     controller.setParamNormalized(kCompOnOff, 1.0);
     controller.setParamNormalized(kBypass, 1.0);
+    controller.setParamNormalized(kBlend, 0.375);
     const auto bytes = plugin.getState();
     ASSERT_GE(bytes.size(), kStateBytes);
     EXPECT_EQ(bytes[0], 1); // the version
@@ -128,10 +132,24 @@ TEST_F(BundleTest, ThisBuildsStateReadsInTheFirstLayoutWithEverySharedValue)
     EXPECT_EQ(first.values[stateIndexOf(kCompOnOff)], 1.0);
     EXPECT_TRUE(first.bypassed);
 
+    // Blend follows as a record: "parm", 12 bytes, its id and its value.
+    ASSERT_EQ(bytes.size(), kStateBytes + 20);
+    std::uint32_t length = 0;
+    std::uint32_t id = 0;
+    double blend = 0.0;
+    std::memcpy(&length, bytes.data() + kStateBytes + 4, sizeof length);
+    std::memcpy(&id, bytes.data() + kStateBytes + 8, sizeof id);
+    std::memcpy(&blend, bytes.data() + kStateBytes + 12, sizeof blend);
+    EXPECT_EQ(std::string(bytes.begin() + kStateBytes, bytes.begin() + kStateBytes + 4), "parm");
+    EXPECT_EQ(length, 12u);
+    EXPECT_EQ(id, kBlend);
+    EXPECT_EQ(blend, 37.5);
+
     // And it comes back whole in a new instance.
     vst3host::Plugin restored(*module);
     ASSERT_EQ(restored.setState(bytes), kResultOk);
     EXPECT_EQ(restored.getState(), bytes);
+    EXPECT_EQ(restored.controller().getParamNormalized(kBlend), 0.375);
 }
 
 } // namespace

@@ -34,6 +34,11 @@ bool readComponentState(IBStream* stream, const PluginBase& kernel, ComponentSta
         return false;
     state.bypassed = bypass != 0;
 
+    // A parameter after the first layout without a record (a state of an older build) takes its default.
+    for (uint32_t index = count; index < kernel.getNumParameters(); ++index)
+        if (PluginParameter* parameter = kernel.getParameterByIndex(index))
+            state.values.push_back({parameter, parameter->defaultValue});
+
     // Records until the stream ends. A tail that is not a whole record ends them: the first layout's reader
     // never looked past the bypass flag, and what is known before it still loads.
     for (;;)

@@ -37,7 +37,8 @@ struct StateRecord
 struct ComponentState
 {
     uint64_t version = 0;
-    // The first layout's values, then those of parameter records for parameters the kernel has.
+    // The first layout's values, the defaults of later parameters, then the values of the parameter records
+    // for parameters the kernel has (applied in this order, a record overrides its default).
     std::vector<std::pair<PluginParameter*, double>> values;
     bool bypassed = false;
     // The records that are not parameters.
