@@ -276,13 +276,102 @@ bool PluginCore::initPluginParameters()
 
 void PluginCore::initPluginPresets()
 {
-    // Every parameter at its default.
-    auto* preset = new PresetInfo(0, "Factory Preset");
-    initPresetParameters(preset->presetParameters);
-    for (const auto& parameter : parameterList)
-        setPresetParameter(preset->presetParameters, static_cast<uint32_t>(parameter->controlID),
-                           parameter->defaultValue);
-    addPreset(preset);
+    // "Factory Preset" holds every parameter at its default; the guitarist's bank after it starts from the
+    // same defaults and sets what it changes, the compressor on. List values are entry indices; Scale GUI,
+    // VIEW and the meter stay at their defaults.
+    using namespace controlID;
+    struct Setting
+    {
+        ControlID id;
+        double value;
+    };
+    struct FactoryPreset
+    {
+        const char* name;
+        std::vector<Setting> settings;
+    };
+    const std::vector<FactoryPreset> bank{
+        {"Factory Preset", {}},
+        {"Funk Squash",
+         {{m_dThreshold, -40.0},
+          {m_dRatio, 10.0},
+          {m_dAttack_mSec, 2.0},
+          {m_dRelease_mSec, 150.0},
+          {m_dKneeWidth, 6.0},
+          {m_dOutputGain_dB, 12.0},
+          {m_dBlend, 75.0}}},
+        {"Country Chicken Pickin'",
+         {{m_dThreshold, -32.0},
+          {m_dRatio, 6.0},
+          {m_dAttack_mSec, 8.0},
+          {m_dRelease_mSec, 120.0},
+          {m_dKneeWidth, 3.0},
+          {m_dOutputGain_dB, 8.0},
+          {m_dBlend, 55.0}}},
+        {"Always-On Leveller",
+         {{m_dThreshold, -26.0},
+          {m_dRatio, 2.0},
+          {m_dAttack_mSec, 20.0},
+          {m_dRelease_mSec, 400.0},
+          {m_dKneeWidth, 12.0},
+          {m_dOutputGain_dB, 3.0},
+          {m_uTimeConstant, 1.0}}},
+        {"Lead & Slide Sustain",
+         {{m_dThreshold, -45.0},
+          {m_dRatio, 12.0},
+          {m_dAttack_mSec, 10.0},
+          {m_dRelease_mSec, 300.0},
+          {m_dKneeWidth, 6.0},
+          {m_dOutputGain_dB, 16.0}}},
+        {"Acoustic Strumming",
+         {{m_dThreshold, -22.0},
+          {m_dRatio, 3.0},
+          {m_dAttack_mSec, 15.0},
+          {m_dRelease_mSec, 250.0},
+          {m_dKneeWidth, 10.0},
+          {m_dOutputGain_dB, 4.0},
+          {m_uTimeConstant, 1.0}}},
+        {"Recording Limiter",
+         {{m_uProcessor, kProcessorLimit},
+          {m_dThreshold, -6.0},
+          {m_dInputGain_dB, 3.0},
+          {m_dAttack_mSec, 1.0},
+          {m_dRelease_mSec, 100.0}}},
+        {"High-Gain Gate",
+         {{m_uProcessor, kProcessorGate},
+          {m_dThreshold, -45.0},
+          {m_dAttack_mSec, 1.0},
+          {m_dRelease_mSec, 60.0}}},
+        {"Hum Quietener",
+         {{m_uProcessor, kProcessorExpand},
+          {m_dThreshold, -38.0},
+          {m_dRatio, 6.0},
+          {m_dAttack_mSec, 5.0},
+          {m_dRelease_mSec, 200.0},
+          {m_dKneeWidth, 4.0}}},
+        {"Side-Chain Duck",
+         {{m_uSCInternal, 1.0},
+          {m_dThreshold, -30.0},
+          {m_dRatio, 8.0},
+          {m_dAttack_mSec, 5.0},
+          {m_dRelease_mSec, 250.0},
+          {m_dKneeWidth, 6.0}}},
+    };
+    uint32_t index = 0;
+    for (const FactoryPreset& factory : bank)
+    {
+        auto* preset = new PresetInfo(index, factory.name);
+        initPresetParameters(preset->presetParameters);
+        for (const auto& parameter : parameterList)
+            setPresetParameter(preset->presetParameters, static_cast<uint32_t>(parameter->controlID),
+                               parameter->defaultValue);
+        if (index > 0)
+            setPresetParameter(preset->presetParameters, m_uCompOFFON, 1.0);
+        for (const Setting& setting : factory.settings)
+            setPresetParameter(preset->presetParameters, setting.id, setting.value);
+        addPreset(preset);
+        ++index;
+    }
 }
 
 bool PluginCore::reset(ResetSettings& settings)
@@ -658,7 +747,9 @@ void PluginCore::processRange(const Channels& channels, uint32_t begin, uint32_t
         const uint32_t position = begin + done;
         while (nextChange < changes.size() && changes[nextChange].position <= position)
             applyChange(changes[nextChange++]);
-        const uint32_t length = steadyFrames(position, frames - done);
+        // Most blocks have every setting at rest: one stretch up to the next change, nothing to advance.
+        const bool moving = anySlewMoving() || anyFadeMoving() || !blendAmount.atRest();
+        const uint32_t length = steadyFrames(position, frames - done, moving);
         Channels stretch = channels;
         for (const float** buffer : {&stretch.left, &stretch.right, &stretch.auxLeft, &stretch.auxRight,
                                      &stretch.dry[0], &stretch.dry[1]})
@@ -668,16 +759,19 @@ void PluginCore::processRange(const Channels& channels, uint32_t begin, uint32_t
             if (buffer)
                 buffer += done;
         processStretch(stretch, length);
-        advanceMotions(length);
+        if (moving)
+            advanceMotions(length);
         done += length;
     }
 }
 
-uint32_t PluginCore::steadyFrames(uint32_t position, uint32_t limit) const noexcept
+uint32_t PluginCore::steadyFrames(uint32_t position, uint32_t limit, bool moving) const noexcept
 {
     uint32_t length = limit;
     if (nextChange < changes.size())
         length = std::min(length, changes[nextChange].position - position);
+    if (!moving)
+        return std::max(length, 1u);
     for (const Slew* slew : {&detectorGainDb, &thresholdDb, &inverseRatio, &outputGainDb, &kneeWidthDb,
                              &filterOctave, &filterQOctave, &blendAmount})
         length = std::min(length, slew->stretch());

@@ -114,8 +114,8 @@ private:
     void changeProcessor(int32_t processor);
     // Processes frames [begin, begin + frames) of the block, whose buffers `channels` start at `begin`.
     void processRange(const Channels& channels, uint32_t begin, uint32_t frames);
-    // How many frames from `position` nothing changes but by constant steps.
-    uint32_t steadyFrames(uint32_t position, uint32_t limit) const noexcept;
+    // How many frames from `position` nothing changes but by constant steps (`moving`: some setting moves).
+    uint32_t steadyFrames(uint32_t position, uint32_t limit, bool moving) const noexcept;
     void processStretch(const Channels& channels, uint32_t frames);
     void runSteadyOrGliding(const float* audio, const float* sideChain, float* output, float* secondOutput,
                             uint32_t frames);
