@@ -206,7 +206,7 @@ TEST_F(CoreFixture, DescriptorAndChannelCombinations)
 
 TEST_F(CoreFixture, FactoryPresetHoldsEveryParameter)
 {
-    ASSERT_EQ(core.getPresetCount(), 1u);
+    ASSERT_EQ(core.getPresetCount(), 10u); // "Factory Preset" first, then the bank
     const PresetInfo* preset = core.getPreset(0);
     EXPECT_EQ(preset->presetName, "Factory Preset");
     ASSERT_EQ(preset->presetParameters.size(), kNumCompressorParameters);

@@ -244,7 +244,7 @@ TEST_F(ShellConnectors, ProgramRenameReachesTheHostAndTheProgramName)
     EXPECT_EQ(plugin->getProgramName(kPresetListId, 0, readBack), kResultTrue);
     EXPECT_EQ(std::basic_string<Steinberg::char16>(readBack), STR16("Lead"));
     EXPECT_EQ(plugin->setProgramName(kPresetListId + 1, 0, name.c_str()), kResultFalse);
-    EXPECT_EQ(plugin->setProgramName(kPresetListId, 1, name.c_str()), kResultFalse);
+    EXPECT_EQ(plugin->setProgramName(kPresetListId, 10, name.c_str()), kResultFalse); // one past the last
 }
 
 TEST_F(ShellConnectors, LifecycleGuardsAgainstSecondInitializeAndMissingKernel)

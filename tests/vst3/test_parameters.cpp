@@ -102,7 +102,11 @@ TEST_F(Parameters, ProgramChangeParameterIsTiedToTheRootUnitsProgramList)
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_EQ(lists[0].id, static_cast<ProgramListID>(kPresetList));
     EXPECT_EQ(lists[0].name, "Presets");
-    EXPECT_EQ(lists[0].programNames, std::vector<std::string>{"Factory Preset"});
+    EXPECT_EQ(lists[0].programNames,
+              (std::vector<std::string>{"Factory Preset", "Funk Squash", "Country Chicken Pickin'",
+                                        "Always-On Leveller", "Lead & Slide Sustain", "Acoustic Strumming",
+                                        "Recording Limiter", "High-Gain Gate", "Hum Quietener",
+                                        "Side-Chain Duck"}));
     EXPECT_EQ(static_cast<std::size_t>(programChange->stepCount) + 1, lists[0].programNames.size());
 
     IUnitInfo& unitInfo = *plugin->unitInfo();
@@ -112,7 +116,7 @@ TEST_F(Parameters, ProgramChangeParameterIsTiedToTheRootUnitsProgramList)
     EXPECT_EQ(unitInfo.getUnitInfo(1, unit), kResultFalse);
     EXPECT_EQ(unitInfo.getUnitInfo(-1, unit), kResultFalse);
     String128 name{};
-    EXPECT_EQ(unitInfo.getProgramName(kPresetList, 1, name), kResultFalse);
+    EXPECT_EQ(unitInfo.getProgramName(kPresetList, 10, name), kResultFalse); // one past the last
     EXPECT_EQ(unitInfo.getProgramName(kPresetList + 1, 0, name), kResultFalse);
     EXPECT_EQ(unitInfo.getProgramInfo(kPresetList, 0, "name", name), kResultFalse);
     EXPECT_EQ(unitInfo.hasProgramPitchNames(kPresetList, 0), kResultFalse);

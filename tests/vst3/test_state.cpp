@@ -157,7 +157,7 @@ TEST_F(State, ProgramChangeAppliesTheFactoryPresetButKeepsItsOwnValueAndTheMeter
     const ParamValue programBefore = controller.getParamNormalized(kPresetList);
     controller.setParamNormalized(kMeter, 0.84);
     plugin->handler().clear();
-    EXPECT_EQ(controller.setParamNormalized(kPresetList, 1.0), kResultTrue);
+    EXPECT_EQ(controller.setParamNormalized(kPresetList, 0.0), kResultTrue); // "Factory Preset", the first
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(kMeter), 0.84);
 
     const auto bytes = plugin->getState();
