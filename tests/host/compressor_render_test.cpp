@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -268,4 +269,185 @@ TEST_F(CompressorRender, BlendMixesTheDryInputWithTheProcessedSignal)
         largest = std::max(largest,
                            std::abs(half.channels[0][i] - (0.5f * dry[i] + 0.5f * processed.channels[0][i])));
     EXPECT_LT(largest, 1e-6f);
+}
+
+namespace
+{
+
+// A plucked 220 Hz note: `rmsDb` at its start, falling `decayDbPerSecond`, from `start` for `length` seconds.
+void addNote(std::vector<float>& samples, double rmsDb, double start, double length, double decayDbPerSecond)
+{
+    const auto first = std::size_t(start * kSampleRateHz);
+    const auto last = std::min(samples.size(), std::size_t((start + length) * kSampleRateHz));
+    for (std::size_t i = first; i < last; ++i)
+    {
+        const double t = double(i - first) / kSampleRateHz;
+        const double amplitude = std::sqrt(2.0) * std::pow(10.0, (rmsDb - decayDbPerSecond * t) / 20.0);
+        samples[i] += float(amplitude * std::sin(2.0 * std::numbers::pi * 220.0 * t));
+    }
+}
+
+// 60 Hz mains hum at `rmsDb` throughout.
+void addHum(std::vector<float>& samples, double rmsDb)
+{
+    const double amplitude = std::sqrt(2.0) * std::pow(10.0, rmsDb / 20.0);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] += float(amplitude * std::sin(2.0 * std::numbers::pi * 60.0 * double(i) / kSampleRateHz));
+}
+
+double peakDb(const std::vector<float>& samples, double fromSeconds, double toSeconds)
+{
+    float peak = 0.0f;
+    for (auto i = std::size_t(fromSeconds * kSampleRateHz); i < std::size_t(toSeconds * kSampleRateHz); ++i)
+        peak = std::max(peak, std::abs(samples[i]));
+    return 20.0 * std::log10(double(peak) + 1e-30);
+}
+
+// Output level minus input level over a stretch, in dB.
+double changeDb(const std::vector<float>& in, const std::vector<float>& out, double from, double to)
+{
+    return rmsDb(out, from, to) - rmsDb(in, from, to);
+}
+
+// Loud (-8 dB) and soft (-28 dB) notes in turn, 0.4 s each: 20 dB apart.
+std::vector<float> loudAndSoftNotes()
+{
+    std::vector<float> samples(std::size_t(1.6 * kSampleRateHz), 0.0f);
+    for (int k = 0; k < 4; ++k)
+        addNote(samples, k % 2 == 0 ? -8.0 : -28.0, 0.4 * k, 0.4, 10.0);
+    return samples;
+}
+
+// How much narrower the spread between the loud and the soft notes' RMS (the later pair, the detector
+// settled) is at the output than at the input.
+double spreadNarrowingDb(const std::vector<float>& in, const std::vector<float>& out)
+{
+    const auto spread = [](const std::vector<float>& s)
+    { return rmsDb(s, 0.85, 1.15) - rmsDb(s, 1.25, 1.55); };
+    return spread(in) - spread(out);
+}
+
+} // namespace
+
+// Each factory program, chosen through the program-change parameter, does what its name says on a signal
+// that shows it.
+TEST_F(CompressorRender, EachFactoryPresetDoesWhatItsNameSays)
+{
+    struct Case
+    {
+        int program;
+        const char* name;
+        const char* criterion;
+        std::vector<float> input;
+        std::vector<float> sidechain; // empty: none
+        std::function<double(const std::vector<float>& in, const std::vector<float>& out)> measure;
+        double atLeast; // the figure's bounds
+        double atMost;
+    };
+    std::vector<Case> cases;
+    cases.push_back({1,
+                     "Funk Squash",
+                     "narrows loud/soft notes 20 dB apart by (dB)",
+                     loudAndSoftNotes(),
+                     {},
+                     spreadNarrowingDb,
+                     7.0,
+                     12.0});
+    cases.push_back({2,
+                     "Country Chicken Pickin'",
+                     "narrows loud/soft notes 20 dB apart, half dry, by (dB)",
+                     loudAndSoftNotes(),
+                     {},
+                     spreadNarrowingDb,
+                     4.0,
+                     9.0});
+    cases.push_back({3,
+                     "Always-On Leveller",
+                     "narrows loud/soft notes 20 dB apart, a few dB only, by (dB)",
+                     loudAndSoftNotes(),
+                     {},
+                     spreadNarrowingDb,
+                     2.0,
+                     7.0});
+    cases.push_back({5,
+                     "Acoustic Strumming",
+                     "narrows loud/soft notes 20 dB apart, a few dB only, by (dB)",
+                     loudAndSoftNotes(),
+                     {},
+                     spreadNarrowingDb,
+                     2.0,
+                     6.0});
+    {
+        std::vector<float> note(std::size_t(1.5 * kSampleRateHz), 0.0f);
+        addNote(note, -10.0, 0.0, 1.5, 30.0);
+        cases.push_back({4,
+                         "Lead & Slide Sustain",
+                         "raises a note's tail (1.1-1.4 s, 35 dB down) against its attack by (dB)",
+                         note,
+                         {},
+                         [](const std::vector<float>& in, const std::vector<float>& out)
+                         { return changeDb(in, out, 1.1, 1.4) - changeDb(in, out, 0.02, 0.1); },
+                         20.0,
+                         40.0});
+    }
+    cases.push_back(
+        {6,
+         "Recording Limiter",
+         "holds a tone peaking at 0 dBFS, once attacked (50 ms), to its -6 dB ceiling: peak (dBFS)",
+         sineWave(-3.0, 0.6),
+         {},
+         [](const std::vector<float>&, const std::vector<float>& out) { return peakDb(out, 0.05, 0.6); },
+         -7.5,
+         -5.0});
+    {
+        std::vector<float> ringing(std::size_t(1.0 * kSampleRateHz), 0.0f);
+        addNote(ringing, -12.0, 0.0, 0.3, 0.0);
+        addNote(ringing, -70.0, 0.3, 0.7, 0.0);
+        cases.push_back({7,
+                         "High-Gain Gate",
+                         "pulls a -70 dB tail after a -12 dB note down, against the note, by (dB)",
+                         ringing,
+                         {},
+                         [](const std::vector<float>& in, const std::vector<float>& out)
+                         { return changeDb(in, out, 0.05, 0.3) - changeDb(in, out, 0.6, 1.0); },
+                         18.0,
+                         40.0});
+    }
+    {
+        std::vector<float> hum(std::size_t(1.0 * kSampleRateHz), 0.0f);
+        addNote(hum, -12.0, 0.0, 0.3, 0.0);
+        addHum(hum, -50.0);
+        cases.push_back({8,
+                         "Hum Quietener",
+                         "lowers -50 dB hum after a -12 dB note, against the note, by (dB)",
+                         hum,
+                         {},
+                         [](const std::vector<float>& in, const std::vector<float>& out)
+                         { return changeDb(in, out, 0.05, 0.3) - changeDb(in, out, 0.6, 1.0); },
+                         8.0,
+                         20.0});
+    }
+    cases.push_back({9, "Side-Chain Duck",
+                     "lowers a -20 dB tone while a -10 dB side chain plays, against before it, by (dB)",
+                     sineWave(-20.0, 1.2), squareWave(-10.0, 1.2, 0.6),
+                     [](const std::vector<float>& in, const std::vector<float>& out)
+                     { return changeDb(in, out, 0.2, 0.5) - changeDb(in, out, 0.8, 1.2); },
+                     12.0, 25.0});
+
+    const auto sidechainPath = tempPath("preset-sidechain.wav");
+    for (const auto& c : cases)
+    {
+        vst3host::RenderSettings settings;
+        settings.program = c.program;
+        if (!c.sidechain.empty())
+        {
+            vst3host::writeAudioFile(sidechainPath, mono(c.sidechain));
+            settings.sidechainPath = sidechainPath;
+        }
+        const auto output = render(mono(c.input), settings);
+        const double figure = c.measure(c.input, output.channels[0]);
+        EXPECT_GE(figure, c.atLeast) << c.name << ": " << c.criterion << " " << figure;
+        EXPECT_LE(figure, c.atMost) << c.name << ": " << c.criterion << " " << figure;
+    }
+    std::filesystem::remove(sidechainPath);
 }
