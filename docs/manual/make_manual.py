@@ -156,13 +156,10 @@ def control_positions(uidesc_path):
             if partner is None:
                 controls.append(control)
                 continue
-            # The value field joins its knob, which decides where the number goes.
-            right = max(partner[2] + partner[4], control[2] + control[4])
-            bottom = max(partner[3] + partner[5], control[3] + control[5])
+            # The value field joins its knob, which decides where the number goes: on the knob, also where
+            # the field lies beside it rather than under it.
             if partner[1] == "CTextEdit":
-                partner[1] = control[1]
-            partner[2], partner[3] = min(partner[2], control[2]), min(partner[3], control[3])
-            partner[4], partner[5] = right - partner[2], bottom - partner[3]
+                partner[1:] = control[1:]
         anchors = [(c[0], *marker_anchor(*c[1:])) for c in controls]
         pages[page] = sorted(anchors, key=lambda item: (item[2], item[1]))
     editor = templates["Editor"]
@@ -493,7 +490,7 @@ def build(arguments):
 <body>
 <header><h1>VornikV0010</h1><p>Guitar compressor, limiter, expander and gate by Ombrel &middot; version {version}
 &middot; VST&nbsp;3 for Windows and Linux</p></header>
-<nav><a href="#pedal">The pedal</a><a href="#kinds">Four kinds</a><a href="#pages">The editor</a>
+<nav><a href="#pedal">The pedal</a><a href="#kinds">Four kinds</a><a href="#blend">Blend</a><a href="#pages">The editor</a>
 <a href="#controls">Mouse and keys</a><a href="#parameters">Parameters</a><a href="#sidechain">Side chain</a>
 <a href="#install">Install</a>
 <a href="#hosts">Hosts</a></nav>
@@ -522,6 +519,13 @@ runs below it, the pedal turns the signal down. The detector rises fast and fall
 tone above its RMS level, up to 3&nbsp;dB for a sine, and the curves bend that much before the threshold line.
 Choose the kind under <b>Process Type</b> on the Options page.</p>
 <div class="kinds">{kind_cards}</div>
+
+<h2 id="blend">How to use Blend</h2>
+<p>The small <b>Blend</b> knob between the knobs and the meter mixes the untouched input back in beside the
+compressed signal: parallel compression. Squeeze hard with Threshold and Ratio, then turn Blend down, and the
+pick attack comes through as you played it while the sustain comes up under it. Start around 50&nbsp;% and go
+by ear; at 100&nbsp;% you hear the effect alone, at 0&nbsp;% the dry signal. The meter keeps showing the
+compressor's own reduction, whatever the blend, so set the squeeze by the needle and the mix by ear.</p>
 
 <h2 id="pages">The editor, page by page</h2>
 <p>The buttons at the bottom switch between four pages. The foot switch, the lamp and the gain-reduction needle

@@ -4,7 +4,7 @@
 # The module carries every file as a resource of its file name. Included by the native build, which draws them, and by the Windows build, which
 # is handed them.
 set(VORNIK_IMAGE_NAMES
-    Vornik_Container_Power Vornik_About_Power Knobs Red Transparent_Pedal_Switch medtoggleswitch
+    Vornik_Container_Power Vornik_About_Power Knobs KnobsSmall Red Transparent_Pedal_Switch medtoggleswitch
     medanalogvumeter vuledoff vuledon medprophetbutton sslblue)
 set(VORNIK_IMAGE_FILES)
 foreach(name IN LISTS VORNIK_IMAGE_NAMES)

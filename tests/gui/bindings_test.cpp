@@ -14,6 +14,7 @@ constexpr int32_t kAttack = 2;
 constexpr int32_t kProcessor = 7;
 constexpr int32_t kCompOnOff = 9;
 constexpr int32_t kCriticalFreq = 10;
+constexpr int32_t kBlend = 17;
 constexpr int32_t kPageSwitchTag = 39;
 constexpr int32_t kMeterTag = 15;
 
@@ -139,6 +140,8 @@ TEST_F(Bindings, TextTypedIntoAValueEditIsReadAsTheUserMeansItWithinTheRange)
         {kCriticalFreq, "2.5 kHz", true, 1000.0, "1000.00 Hz"},
         {kCriticalFreq, "500m", true, 20.0, "20.00 Hz"},
         {kCriticalFreq, "k", false, 0, "500.00 Hz"},
+        {kBlend, "50 %", true, 50.0, "50.00 %"},
+        {kBlend, "150", true, 100.0, "100.00 %"},
     };
     for (const auto& c : cases)
     {
@@ -190,10 +193,10 @@ TEST_F(Bindings, TabMovesThroughThePagesValueFieldsInReadingOrderCommittingEach)
 
     clickAt(frame(), CPoint(247, 207)); // Input's field
     EXPECT_EQ(editedTag(), 0);
-    EXPECT_EQ(visit(6, 0), (std::vector<int32_t>{1, 2, 3, 4, 5, 0}));
-    EXPECT_EQ(visit(2, MODIFIER_SHIFT), (std::vector<int32_t>{5, 4}));
+    EXPECT_EQ(visit(7, 0), (std::vector<int32_t>{1, 2, 3, 4, 5, kBlend, 0}));
+    EXPECT_EQ(visit(2, MODIFIER_SHIFT), (std::vector<int32_t>{kBlend, 5}));
 
-    EXPECT_EQ(visit(3, 0), (std::vector<int32_t>{5, 0, 1}));
+    EXPECT_EQ(visit(3, 0), (std::vector<int32_t>{kBlend, 0, 1}));
     connector.reports.clear();
     for (const char c : std::string("-20"))
         frame()->platformOnKeyDown(VstKeyCode{c, 0, 0});

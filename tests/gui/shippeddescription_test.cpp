@@ -62,7 +62,7 @@ int countWithImages(const CFrame* frame, const char* page)
 TEST_F(ShippedPages, EveryPageBuildsItsControlsWithTheirImages)
 {
     const PageContents pages[] = {
-        {kMainPage, 6, 6, 2, 0},
+        {kMainPage, 7, 7, 2, 0},
         {kFilterPage, 3, 3, 3, 0},
         {kOptionsPage, 0, 0, 2, 5},
         {kAboutPage, 0, 0, 2, 0},

@@ -30,9 +30,10 @@ using namespace VSTGUI;
 class Pixels
 {
 public:
-    explicit Pixels(CBitmap* bitmap)
+    // The image of `scale` pixels a unit.
+    explicit Pixels(CBitmap* bitmap, double scale = 1.)
     {
-        auto* cairoBitmap = dynamic_cast<CairoBitmap*>(bitmap->getPlatformBitmap());
+        auto* cairoBitmap = dynamic_cast<CairoBitmap*>(bitmap->representationFor(scale).image);
         cairo_surface_t* surface = cairoBitmap->getSurface();
         cairo_surface_flush(surface);
         width = cairo_image_surface_get_width(surface);
@@ -120,6 +121,7 @@ constexpr std::array kImageTable{
     ImageRow{"Vornik_Container_Power", 741, 679, 1},
     ImageRow{"Vornik_About_Power", 741, 679, 1},
     ImageRow{"Knobs", 96, 6048, 63},
+    ImageRow{"KnobsSmall", 64, 4032, 63},
     ImageRow{"Red", 32, 64, 2},
     ImageRow{"Transparent_Pedal_Switch", 290, 428, 2},
     ImageRow{"medtoggleswitch", 42, 84, 2},
@@ -237,24 +239,45 @@ CAnimKnob* firstKnob(CView* view)
 
 TEST_F(ComposedDescription, KnobPointerSweepsTheKnobsAngleInEvenSteps)
 {
-    // The sweep is the one the knobs are given, so a circular drag lands where the pointer shows.
-    CView* assembly = description->createView("Knob Assembly0", nullptr);
-    ASSERT_NE(assembly, nullptr);
-    CAnimKnob* knob = firstKnob(assembly);
-    ASSERT_NE(knob, nullptr);
-    const double startDeg = knob->getStartAngle();
-    const double rangeDeg = knob->getRangeAngle();
-    const int frames = knob->getNumSubPixmaps();
-    const int size = static_cast<int>(knob->getHeightOfOneImage());
-    assembly->forget();
-    ASSERT_EQ(frames, 63);
-
-    const Pixels pixels(description->getBitmap("Knobs"));
-    for (int frame = 0; frame < frames; ++frame)
+    // The sweep is the one the knobs are given, so a circular drag lands where the pointer shows: the
+    // large knobs' strip and the Blend knob's smaller one, read from its 2x image, where its pointer is about
+    // as many pixels long as the large one's at 1x (a frame off would be 4.4 degrees).
+    struct Case
     {
-        const double expected = startDeg + rangeDeg * frame / (frames - 1);
-        EXPECT_LE(angleBetweenDeg(pointerAngleDeg(pixels, frame * size, size), expected), 2.0)
-            << "frame " << frame << " should point at " << wrapDeg(expected) << " degrees";
+        const char* assembly;
+        const char* strip;
+        int scale;
+        double toleranceDeg;
+    };
+    for (const Case& c :
+         {Case{"Knob Assembly0", "Knobs", 1, 2.0}, Case{"Blend Assembly", "KnobsSmall", 2, 2.5}})
+    {
+        SCOPED_TRACE(c.assembly);
+        CView* assembly = description->createView(c.assembly, nullptr);
+        ASSERT_NE(assembly, nullptr);
+        CAnimKnob* knob = firstKnob(assembly);
+        ASSERT_NE(knob, nullptr);
+        const double startDeg = knob->getStartAngle();
+        const double rangeDeg = knob->getRangeAngle();
+        const int frames = knob->getNumSubPixmaps();
+        const int size = static_cast<int>(knob->getHeightOfOneImage());
+        const CBitmap* drawn = knob->getDrawBackground();
+        assembly->forget();
+        ASSERT_EQ(frames, 63);
+
+        CBitmap* bitmap = description->getBitmap(c.strip);
+        ASSERT_EQ(drawn, bitmap);
+        ASSERT_EQ(bitmap->getHeight(), frames * size);
+        const Pixels pixels(bitmap, c.scale);
+        ASSERT_EQ(pixels.height, frames * size * c.scale);
+        const int pixelSize = size * c.scale;
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            const double expected = startDeg + rangeDeg * frame / (frames - 1);
+            EXPECT_LE(angleBetweenDeg(pointerAngleDeg(pixels, frame * pixelSize, pixelSize), expected),
+                      c.toleranceDeg)
+                << "frame " << frame << " should point at " << wrapDeg(expected) << " degrees";
+        }
     }
 }
 
@@ -407,7 +430,7 @@ struct PageRow
 TEST_F(ComposedDescription, EveryPageBuildsAllItsControlsWithTheirImages)
 {
     constexpr std::array kPages{
-        PageRow{"Main", 6, 2, 1, 0},
+        PageRow{"Main", 7, 2, 1, 0},
         PageRow{"Filter", 3, 3, 1, 0},
         PageRow{"Options", 0, 2, 1, 5},
         PageRow{"About", 0, 2, 1, 0},

@@ -14,8 +14,8 @@ namespace
 using namespace geometry;
 using namespace palette;
 
-// The card lies across the pedal between the top band (the LED button) and the foot switch.
-constexpr Rect kCardSheet{16, 101, 709, 268};
+// The card lies across the pedal between the top band (the LED button) and the foot switch's panel.
+constexpr Rect kCardSheet{16, 101, 709, 292};
 constexpr double kPadding = 14;
 constexpr double kColumnGap = 14;
 constexpr int kColumns = 4;
@@ -43,7 +43,8 @@ const std::vector<Section>& sections()
           {"Attack", "1 to 300 ms, how fast it grabs."},
           {"Release", "20 to 5000 ms, how fast it lets go."},
           {"Ratio", "1 to 20 for COMP and EXPAND."},
-          {"Makeup", "0 to +20 dB of output gain."}}},
+          {"Makeup", "0 to +20 dB of output gain."},
+          {"Blend", "0 % dry, 100 % effect alone."}}},
         {"FILTER",
          {{"Sig Filter Off/On", "band-pass on the detector path only; the sound is not filtered."},
           {"Sig Filter Freq", "20 to 1000 Hz, centre of the band."},

@@ -122,6 +122,9 @@ constexpr double kKnobScaleOuter = 35.5;
 constexpr double kKnobSkirtRadius = 27.5;
 constexpr double kKnobTopRadius = 19.5;
 constexpr int kKnobFlutes = 28;
+// The Blend knob on the Main page, between the knobs and the meter: the same knob two thirds the size, with
+// as many frames.
+constexpr int kSmallKnobSize = 64;
 constexpr int kLedButtonSize = 32;
 // The button's "Off/On" label covers its cell from x 15, y 13 on: the lamp sits left of it, on the
 // label's text line.

@@ -193,6 +193,20 @@ void drawKnobStrip(Image& image)
     }
 }
 
+void drawSmallKnobStrip(Image& image)
+{
+    cairo_t* cr = image.cr();
+    const double scale = static_cast<double>(kSmallKnobSize) / kKnobSize;
+    for (int frame = 0; frame < kKnobFrames; ++frame)
+    {
+        const double deg = kKnobStartDeg + kKnobRangeDeg * frame / (kKnobFrames - 1);
+        Saved saved(cr);
+        cairo_translate(cr, kSmallKnobSize / 2., frame * kSmallKnobSize + kSmallKnobSize / 2.);
+        cairo_scale(cr, scale, scale);
+        drawKnob(cr, 0, 0, deg);
+    }
+}
+
 void drawRedLedButton(Image& image)
 {
     cairo_t* cr = image.cr();

@@ -17,6 +17,7 @@ void drawPedalboard(Image& image);
 
 // Film strips and small images; each draws all of its frames, top to bottom.
 void drawKnobStrip(Image& image);
+void drawSmallKnobStrip(Image& image);
 void drawRedLedButton(Image& image);
 void drawPedalSwitch(Image& image);
 void drawToggleSwitch(Image& image);
@@ -49,6 +50,8 @@ inline constexpr std::array kImages{
               drawAboutBackground},
     ImageSpec{"Knobs", geometry::kKnobSize, geometry::kKnobSize* geometry::kKnobFrames, geometry::kKnobSize,
               drawKnobStrip},
+    ImageSpec{"KnobsSmall", geometry::kSmallKnobSize, geometry::kSmallKnobSize* geometry::kKnobFrames,
+              geometry::kSmallKnobSize, drawSmallKnobStrip},
     ImageSpec{"Red", geometry::kLedButtonSize, geometry::kLedButtonSize * 2, geometry::kLedButtonSize,
               drawRedLedButton},
     ImageSpec{"Transparent_Pedal_Switch", geometry::kPedalSwitchWidth, geometry::kPedalSwitchHeight * 2,

@@ -35,8 +35,9 @@ constexpr std::size_t imageIndex(std::string_view name)
     throw "no such image";
 }
 
-// A control of the Main page: its film strip, its place on the page (PluginGUI.uidesc, template "Main") and
-// the frame shown, a compressor at work with its switch on.
+// A control of the Main page: its film strip, its place on the page (PluginGUI.uidesc, template "Main" and
+// the assemblies it places) and the frame shown, a compressor at work with its switch on. They are painted in
+// this order, the Blend knob over the clear top of the foot switch's image as on the page.
 struct Placed
 {
     std::size_t image;
@@ -55,6 +56,7 @@ constexpr std::array kMainPage{
     Placed{imageIndex("Red"), 347, 57, 1},
     Placed{imageIndex("medanalogvumeter"), 305, 460, 52},
     Placed{imageIndex("Transparent_Pedal_Switch"), 222, 375, 1},
+    Placed{imageIndex("KnobsSmall"), 334, 343, 31},
 };
 
 cairo_surface_t* surfaceOf(const Image& image) noexcept
