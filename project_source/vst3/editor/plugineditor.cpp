@@ -45,27 +45,45 @@ void installNativePlatform()
 
 } // namespace
 
+VST3UpdateHandler::VST3UpdateHandler(VSTGUI::ControlBinding& guiBinding, Parameter& watched)
+    : binding(&guiBinding), parameter(&watched)
+{
+    parameter->addDependent(this);
+}
+
 void PLUGIN_API VST3UpdateHandler::update(FUnknown* /*changedUnknown*/, int32 message)
 {
-    if (message != IDependent::kChanged || !binding || !controller)
+    if (message != IDependent::kChanged || !binding)
         return;
-    const auto id = static_cast<ParamID>(binding->referenceParameter.controlID);
     // In the host's double precision: a float could move a list's value across the boundary of an entry.
-    const ParamValue normalized = controller->getParamNormalized(id);
+    const ParamValue normalized = parameter->getNormalized();
     binding->refreshControls(binding->referenceParameter.normalizedToActual(normalized, true), nullptr);
 }
 
-PluginEditor::PluginEditor(const char* uiDescriptionName, PluginCore* pluginKernel,
-                           IGUIPluginConnector* pluginGuiConnector, VST3Plugin* controller)
-    : VSTGUI::PluginGUI(uiDescriptionName), kernel(pluginKernel), guiConnector(pluginGuiConnector),
-      editController(controller)
+VST3UpdateHandler::~VST3UpdateHandler()
 {
+    unwatch();
+}
+
+void VST3UpdateHandler::unwatch() noexcept
+{
+    if (!binding)
+        return;
+    parameter->removeDependent(this);
+    binding = nullptr;
+}
+
+PluginEditor::PluginEditor(const char* uiDescriptionName, VST3Plugin& plugin)
+    : VSTGUI::PluginGUI(uiDescriptionName), editController(&plugin)
+{
+    plugin.addKernelUser(*this);
 }
 
 PluginEditor::~PluginEditor()
 {
     // A host that releases an attached view without removing it first still leaves no handler behind.
     close();
+    editController->removeKernelUser(*this);
 }
 
 IPlugView* PluginEditor::create(VST3Plugin& plugin) noexcept
@@ -73,7 +91,7 @@ IPlugView* PluginEditor::create(VST3Plugin& plugin) noexcept
     try
     {
         installNativePlatform();
-        return new PluginEditor(kDescriptionName, plugin.getKernel(), plugin.getGuiConnector(), &plugin);
+        return new PluginEditor(kDescriptionName, plugin);
     }
     catch (const std::bad_alloc&)
     {
@@ -89,9 +107,9 @@ tresult PLUGIN_API PluginEditor::isPlatformTypeSupported(FIDString type)
 
 tresult PLUGIN_API PluginEditor::attached(void* parent, FIDString type)
 {
-    if (isPlatformTypeSupported(type) != kResultTrue)
-        return kResultOk;
-    close();
+    if (parentWindow || !parent || isPlatformTypeSupported(type) != kResultTrue ||
+        !editController->getKernel())
+        return kResultFalse;
     parentWindow = parent;
     openWhenReady();
     return kResultOk;
@@ -99,6 +117,7 @@ tresult PLUGIN_API PluginEditor::attached(void* parent, FIDString type)
 
 void PluginEditor::openWhenReady()
 {
+    PluginCore* kernel = editController->getKernel();
     if (open || !parentWindow || !kernel)
         return;
     VSTGUI::FrameConfig config;
@@ -116,7 +135,7 @@ void PluginEditor::openWhenReady()
 
     const auto parameters = kernel->copyParameters(true);
     open = openEditor(kEditorTemplate, parentWindow, &parameters, VSTGUI::PlatformType::kDefaultNative,
-                      guiConnector, &config);
+                      editController->getGuiConnector(), &config);
     if (!open)
     {
 #if defined(__linux__)
@@ -134,8 +153,10 @@ void PluginEditor::openWhenReady()
 
 ViewRect PluginEditor::openingSize() const
 {
+    PluginCore* kernel = editController->getKernel();
     const double zoom =
-        (kernel ? storedZoom(guiConnector, kernel->findParameter(SCALE_GUI_SIZE)) : getZoomFactor()) *
+        (kernel ? storedZoom(editController->getGuiConnector(), kernel->findParameter(SCALE_GUI_SIZE))
+                : getZoomFactor()) *
         getContentScale();
     return ViewRect(0, 0, wholePixels(static_cast<double>(getDesignWidth()) * zoom),
                     wholePixels(static_cast<double>(getDesignHeight()) * zoom));
@@ -163,6 +184,13 @@ tresult PLUGIN_API PluginEditor::removed()
     close();
     parentWindow = nullptr;
     return kResultOk;
+}
+
+void PluginEditor::releaseKernel() noexcept
+{
+    // Closing ends the host's open gestures, and a host may release the view from inside endEdit.
+    IPtr<PluginEditor> keepAlive(this);
+    close();
 }
 
 void PluginEditor::close()
@@ -233,7 +261,7 @@ tresult PLUGIN_API PluginEditor::setContentScaleFactor(ScaleFactor factor)
 tresult PLUGIN_API PluginEditor::findParameter(int32 xPos, int32 yPos, ParamID& resultTag)
 {
     const int32_t tag = findParameterTag(VSTGUI::CPoint(xPos, yPos));
-    if (tag == -1 || !editController || !editController->getParameterObject(static_cast<ParamID>(tag)))
+    if (tag == -1 || !editController->getParameterObject(static_cast<ParamID>(tag)))
         return kResultFalse;
     resultTag = static_cast<ParamID>(tag);
     return kResultTrue;
@@ -242,7 +270,7 @@ tresult PLUGIN_API PluginEditor::findParameter(int32 xPos, int32 yPos, ParamID& 
 bool PluginEditor::popupParameterMenu(int32_t tag, const VSTGUI::CPoint& windowPoint)
 {
     const auto id = static_cast<ParamID>(tag);
-    if (!editController || !editController->getParameterObject(id))
+    if (!editController->getParameterObject(id))
         return false;
     FUnknownPtr<IComponentHandler3> handler(editController->getComponentHandler());
     if (!handler)
@@ -283,16 +311,11 @@ void PluginEditor::setDesignerMode(bool /*enabled*/) {}
 
 void PluginEditor::bindingAdded(VSTGUI::ControlBinding& binding)
 {
-    if (!editController)
-        return;
     const auto id = static_cast<int32>(binding.referenceParameter.controlID);
     Parameter* parameter = editController->getParameterObject(static_cast<ParamID>(id));
     if (!parameter || updateHandlers.contains(id))
         return;
-    auto handler = owned(new VST3UpdateHandler(&binding, editController));
-    parameter->addRef();
-    parameter->addDependent(handler);
-    updateHandlers.emplace(id, handler);
+    updateHandlers.emplace(id, owned(new VST3UpdateHandler(binding, *parameter)));
 }
 
 void PluginEditor::bindingsReleased()
@@ -303,11 +326,7 @@ void PluginEditor::bindingsReleased()
 void PluginEditor::unwatchAll() noexcept
 {
     for (auto& [id, handler] : updateHandlers)
-        if (Parameter* parameter = editController->getParameterObject(static_cast<ParamID>(id)))
-        {
-            parameter->removeDependent(handler);
-            parameter->release();
-        }
+        handler->unwatch();
     updateHandlers.clear();
 }
 

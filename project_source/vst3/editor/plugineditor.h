@@ -27,36 +27,46 @@ namespace Steinberg::Vst::Tessel
 class VST3RunLoop;
 #endif
 
-// Pushes every change of one host parameter into the GUI binding of its tag.
+// Pushes every change of one host parameter into the GUI binding of its tag. It holds a reference on the
+// parameter it watches, so that it stops watching the same parameter whatever the controller has done since.
 class VST3UpdateHandler : public FObject
 {
 public:
-    VST3UpdateHandler(VSTGUI::ControlBinding* guiBinding, VST3Plugin* editController) noexcept
-        : binding(guiBinding), controller(editController)
-    {
-    }
+    // Starts watching `watched` for `guiBinding`.
+    VST3UpdateHandler(VSTGUI::ControlBinding& guiBinding, Parameter& watched);
+    ~VST3UpdateHandler() override;
 
     // On kChanged: the host parameter's normalised value, mapped with the binding's taper, into every
     // control.
     void PLUGIN_API update(FUnknown* changedUnknown, int32 message) override;
+    // Stops watching: the parameter forgets the handler, and the handler the binding. The handler's end
+    // stops it too.
+    void unwatch() noexcept;
 
 private:
     VSTGUI::ControlBinding* binding;
-    VST3Plugin* controller;
+    IPtr<Parameter> parameter;
 };
 
 // The SDK's interfaces have no virtual destructors: the editor is deleted by its own release().
+//
+// Ownership: the editor holds a reference on its plug-in from creation to destruction, so the plug-in
+// outlives every view it made, whatever order the host releases them in. The kernel and the GUI connector are
+// the plug-in's and live only until its terminate: the editor takes them from the plug-in when it opens, and
+// the plug-in's terminate closes an open editor first (releaseKernel). A view closed that way stays the
+// host's to remove and release; its calls then find nothing to act on.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 class PluginEditor : public CPluginView,
                      public IPlugViewContentScaleSupport,
                      public IParameterFinder,
                      public VSTGUI::PluginGUI,
-                     public IGUIWindowFrame
+                     public IGUIWindowFrame,
+                     public KernelUser
 {
 public:
-    PluginEditor(const char* descriptionName, PluginCore* kernel, IGUIPluginConnector* guiConnector,
-                 VST3Plugin* editController);
+    // Registers with `plugin` as one of its kernel's users, until destroyed.
+    PluginEditor(const char* descriptionName, VST3Plugin& plugin);
     ~PluginEditor() override;
 
     // The shell's editor factory: installs the toolkit's native platform (X11 or Win32) and answers an
@@ -65,7 +75,11 @@ public:
 
     // IPlugView
     tresult PLUGIN_API isPlatformTypeSupported(FIDString type) override;
+    // Opens the GUI in `parent` (once the host's frame is known too). Refused (kResultFalse) for a platform
+    // type other than the native one, a null parent, a view already attached (the first attachment stays
+    // as it is) and a plug-in without its kernel (before initialize, after terminate).
     tresult PLUGIN_API attached(void* parent, FIDString type) override;
+    // Closes the GUI if it is open; kResultOk, also after terminate has closed it.
     tresult PLUGIN_API removed() override;
     // Before the GUI opens: the size it will open at (the description's "Editor" template at the stored
     // "Scale GUI" size and the content scale); once open, the size the host last gave it.
@@ -103,6 +117,10 @@ public:
     // Host parameters watched for the GUI right now.
     std::size_t watchedParameterCount() const noexcept { return updateHandlers.size(); }
 
+    // KernelUser: the plug-in terminates; the GUI closes (its timer stops, open gestures end, the parameter
+    // watches go and the GUI controller forgets the connector). The view stays attached until removed.
+    void releaseKernel() noexcept override;
+
 protected:
     // Every binding follows its host parameter from the moment it is made, also the bindings of a page
     // first shown after the editor opened; all of them stop following when the GUI closes.
@@ -124,9 +142,7 @@ private:
 
     std::map<int32, IPtr<VST3UpdateHandler>> updateHandlers;
     IPlugFrame* hostFrame = nullptr;
-    PluginCore* kernel;
-    IGUIPluginConnector* guiConnector;
-    VST3Plugin* editController;
+    IPtr<VST3Plugin> editController;
     // The window the host attached the view to, until removed.
     void* parentWindow = nullptr;
     bool open = false;

@@ -220,6 +220,17 @@ void VST3Plugin::addUnitsAndPrograms()
 
 tresult PLUGIN_API VST3Plugin::terminate()
 {
+    // An editor left open by the host closes its GUI before the kernel and the connectors it uses go; the
+    // host may still remove and release it later. A host told of a gesture's end as an editor closes may
+    // release a view meanwhile, which leaves the list: the index moves on only past a user still in place
+    // (one told twice lets go once).
+    for (std::size_t index = 0; index < kernelUsers.size();)
+    {
+        KernelUser* user = kernelUsers[index];
+        user->releaseKernel();
+        if (index < kernelUsers.size() && kernelUsers[index] == user)
+            ++index;
+    }
     updateQueues.clear();
     kernel.reset();
     guiConnector.reset();
@@ -234,6 +245,16 @@ IPlugView* PLUGIN_API VST3Plugin::createView(FIDString name)
     if (!kernel || !editorFactory || !name || std::strcmp(name, ViewType::kEditor) != 0)
         return nullptr;
     return editorFactory(*this);
+}
+
+void VST3Plugin::addKernelUser(KernelUser& user)
+{
+    kernelUsers.push_back(&user);
+}
+
+void VST3Plugin::removeKernelUser(KernelUser& user) noexcept
+{
+    std::erase(kernelUsers, &user);
 }
 
 tresult PLUGIN_API VST3Plugin::getMidiControllerAssignment(int32 /*busIndex*/, int16 /*channel*/,

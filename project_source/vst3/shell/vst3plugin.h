@@ -32,6 +32,18 @@ static_assert(kPresetListId > kLastReservedControlTag,
 // position, negative in a pre-roll, and its time at `sampleRateHz`.
 HostTimeInfo hostTimeOf(const ProcessContext* context, double sampleRateHz) noexcept;
 
+// Something the plug-in made that uses its kernel and connectors, an editor view for one: it registers with
+// the plug-in for as long as it lives, and holds a reference on the plug-in meanwhile. UI thread.
+class KernelUser
+{
+public:
+    // The plug-in terminates: let go of the kernel and the connectors, which are freed right after.
+    virtual void releaseKernel() noexcept = 0;
+
+protected:
+    ~KernelUser() = default;
+};
+
 // The SDK's interfaces have no virtual destructors: objects behind them are reference counted and never
 // deleted through an interface pointer.
 #pragma GCC diagnostic push
@@ -51,6 +63,7 @@ public:
 
     // IPluginBase
     tresult PLUGIN_API initialize(FUnknown* context) override;
+    // Has every registered kernel user release the kernel first (an editor still open closes its GUI).
     tresult PLUGIN_API terminate() override;
 
     // IEditController
@@ -86,9 +99,13 @@ public:
 
     bool isBypassed() const noexcept { return bypassed.load(std::memory_order_relaxed); }
 
-    // What the editor holds on to while it is open; null before initialize and after terminate.
+    // What the editor uses while it is open; null before initialize and after terminate.
     PluginCore* getKernel() const noexcept { return kernel.get(); }
     IGUIPluginConnector* getGuiConnector() const noexcept { return guiConnector.get(); }
+
+    // UI thread: a kernel user registers when it is made and unregisters before it goes.
+    void addKernelUser(KernelUser& user);
+    void removeKernelUser(KernelUser& user) noexcept;
 
 protected:
     // IComponent's getState and setState: the component state (componentstate.h).
@@ -119,6 +136,8 @@ private:
     void reportMeters(IParameterChanges* outputChanges) noexcept;
 
     EditorFactory editorFactory;
+    // Not owned: each holds a reference on the plug-in and unregisters when it goes.
+    std::vector<KernelUser*> kernelUsers;
     uint32 latencySamples = 0;
     std::unique_ptr<PluginCore> kernel;
     std::unique_ptr<GUIPluginConnector> guiConnector;

@@ -134,6 +134,8 @@ void PluginGUI::closeEditor()
         connector->notifyGuiClosing();
     if (frame)
         releaseFrame();
+    // The connector may go once the editor is closed (the plug-in's terminate); an open hands in the next.
+    connector = nullptr;
 }
 
 void PluginGUI::releaseFrame()

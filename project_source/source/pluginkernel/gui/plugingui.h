@@ -62,8 +62,8 @@ public:
     bool openEditor(const std::string& templateName, void* parent, const ParameterList* parameters,
                     PlatformType platformType, IGUIPluginConnector* guiConnector,
                     IPlatformFrameConfig* config = nullptr);
-    // Tells the connector, releases every binding, meter and parameter copy, stops the timer and closes
-    // the frame.
+    // Tells the connector, releases every binding, meter and parameter copy, stops the timer, closes the
+    // frame and forgets the connector.
     void closeEditor();
     // Empties the frame and builds the template again, sized by the zoom factor.
     bool buildView();
