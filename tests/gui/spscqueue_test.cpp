@@ -63,13 +63,17 @@ TEST(SpscQueue, GrowsByDoublingBlocksUpToItsLargestAndReusesTheBlocksItEmptied)
         EXPECT_FALSE(queue.pop(value));
     }
 
-    // The message queue's blocks stop growing at 32 slots.
+    // The message queue's blocks stop growing at 32 slots. A message's text is a view of text that outlives
+    // it.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 15 + 31 + 31 + 1; ++i)
+        texts.push_back("message " + std::to_string(i) + " with a text too long to be kept inline");
     MessageQueue messages;
     for (int i = 0; i < 15 + 31 + 31 + 1; ++i)
     {
         ViewMessage message;
         message.value = i;
-        message.queryText = "message " + std::to_string(i) + " with a text too long to be kept inline";
+        message.queryText = texts[static_cast<std::size_t>(i)];
         ASSERT_TRUE(messages.push(message));
     }
     EXPECT_EQ(messages.allocatedSlots(), 16u + 32 + 32 + 32);
