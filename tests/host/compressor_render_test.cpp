@@ -347,12 +347,12 @@ TEST_F(CompressorRender, EachFactoryPresetDoesWhatItsNameSays)
     std::vector<Case> cases;
     cases.push_back({1,
                      "Funk Squash",
-                     "narrows loud/soft notes 20 dB apart by (dB)",
+                     "narrows loud/soft notes 20 dB apart, a quarter dry, by (dB)",
                      loudAndSoftNotes(),
                      {},
                      spreadNarrowingDb,
-                     7.0,
-                     12.0});
+                     10.0,
+                     15.0});
     cases.push_back({2,
                      "Country Chicken Pickin'",
                      "narrows loud/soft notes 20 dB apart, half dry, by (dB)",
@@ -371,12 +371,12 @@ TEST_F(CompressorRender, EachFactoryPresetDoesWhatItsNameSays)
                      7.0});
     cases.push_back({5,
                      "Acoustic Strumming",
-                     "narrows loud/soft notes 20 dB apart, a few dB only, by (dB)",
+                     "narrows loud/soft notes 20 dB apart, evenly but short of a squash, by (dB)",
                      loudAndSoftNotes(),
                      {},
                      spreadNarrowingDb,
-                     2.0,
-                     6.0});
+                     5.0,
+                     8.0});
     {
         std::vector<float> note(std::size_t(1.5 * kSampleRateHz), 0.0f);
         addNote(note, -10.0, 0.0, 1.5, 30.0);
