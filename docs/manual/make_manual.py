@@ -562,8 +562,11 @@ learn, for instance, in Cubase, Nuendo, Bitwig Studio, Reaper and Studio One).</
 host's automation lanes, the host's name follows in italics.</p>
 <table><thead><tr><th>Parameter</th><th>Range</th><th>Default</th><th>Unit</th><th>Kind</th><th>What it does</th>
 </tr></thead><tbody>{''.join(rows)}</tbody></table>
-<p>Factory presets: {', '.join(html.escape(name) for name in preset_names) or 'none'}. The settings are saved with
-your project.</p>
+<p>Factory presets: {', '.join(html.escape(name) for name in preset_names) or 'none'}. Pick one from the
+<b>Preset</b> menu beside the page buttons, on every page, or from your host's preset list: the menu shows the
+preset you chose, with a star after its name once you have moved a control it sets (turn it back, or pick the
+preset again, and the star goes). A preset leaves the editor's page and size alone. The settings, and which
+preset they came from, are saved with your project.</p>
 
 <h2 id="sidechain">The side chain</h2>
 <p>The plug-in has a second input of {side_channels} channels, <b>{side_chain}</b>, the side chain. With <b>Signal Source</b> set to

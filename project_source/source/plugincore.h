@@ -36,6 +36,11 @@ public:
     bool handleMidiEvent(MidiEventInfo& event) override;
     // The gain-reduction meter's deepest value since the last call (the last block's when no block ran).
     double takeMeterValue(uint32_t controlID) override;
+    // The editor's size and its page.
+    bool isEditorSetting(uint32_t controlID) const noexcept override
+    {
+        return controlID == controlID::m_uVIEW || PluginBase::isEditorSetting(controlID);
+    }
 
     // Test hooks for the ways through a block: the loop built for another instruction set (false, and no
     // change, when this CPU lacks it), or processFrame frame by frame.

@@ -35,6 +35,10 @@ constexpr int kBesidePedalY = 200;
 constexpr int kSizeMenuX = 410;
 constexpr int kSizeMenuY = 315;
 constexpr int kMenuItemHeight = 20;
+// The preset menu beside the page buttons, and "Funk Squash", the second entry of its list, which opens
+// above.
+constexpr int kPresetMenuX = 630;
+constexpr int kFunkSquashY = 526;
 int segmentX(int page)
 {
     return 210 + 250 * (2 * page + 1) / 8;
@@ -163,7 +167,8 @@ TEST_F(EditorWindowTest, APickedSizeResizesTheWindowOfAHostThatFollowsTheDocumen
 }
 
 // A click on the foot switch and on a page button reach the host as edits; host changes reach the controls
-// of the page shown at opening and of a page first shown later; a program change shows the program's values.
+// of the page shown at opening and of a page first shown later; a program change shows the program's values
+// and leaves the page shown.
 TEST_F(EditorWindowTest, ControlsAndHostFollowEachOtherOnEveryPage)
 {
     setParameter(kView, 0.0);
@@ -184,13 +189,32 @@ TEST_F(EditorWindowTest, ControlsAndHostFollowEachOtherOnEveryPage)
     EXPECT_TRUE(lampLit(window));
 
     // A host change of the page shows that page (the About card covers the backdrop beside the pedal), and
-    // the factory program switches the effect off and goes back to the Main page.
+    // the factory program switches the effect off and stays there.
     setParameter(kView, 1.0);
     window.run(kSettle);
     EXPECT_GT(redAt(window, kBesidePedalX, kBesidePedalY), 200);
     setParameter(kPresetList, 0.0);
     EXPECT_FALSE(lampLit(window));
-    EXPECT_LT(redAt(window, kBesidePedalX, kBesidePedalY), 100);
+    EXPECT_GT(redAt(window, kBesidePedalX, kBesidePedalY), 200);
+}
+
+// The preset menu beside the page buttons opens its list above itself; a picked preset reaches the host as
+// an edit of the program change, and the host and the pedal take the preset's values.
+TEST_F(EditorWindowTest, ThePresetMenuPicksAProgramForTheHost)
+{
+    setParameter(kView, 0.0);
+    EditorWindow window(*plugin);
+    ASSERT_FALSE(lampLit(window));
+    ASSERT_TRUE(clickAt(window, kPresetMenuX, kSegmentY));
+    window.run(kSettle);
+    ASSERT_TRUE(clickAt(window, kPresetMenuX, kFunkSquashY));
+    EXPECT_TRUE(runUntil(window, [&] { return performed(kPresetList, 1.0 / 9.0); }));
+    EXPECT_DOUBLE_EQ(plugin->controller().getParamNormalized(kPresetList), 1.0 / 9.0);
+    const double threshold = plugin->controller().getParamNormalized(kThreshold);
+    EXPECT_LT(threshold, 0.5); // a squash: below -30 dB
+    EXPECT_TRUE(performed(kThreshold, threshold));
+    EXPECT_TRUE(performed(kCompOnOff, 1.0));
+    EXPECT_TRUE(lampLit(window));
 }
 
 // run() answers whether the window is still open: when the time is up before `done` comes true, when `done`

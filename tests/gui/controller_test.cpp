@@ -26,8 +26,8 @@ TEST_F(ControllerLifeCycle, OpenBuildsCloseReleasesAndASecondOpenBuildsAgainAtTh
     EXPECT_TRUE(gui.getTimer().isRunning());
     EXPECT_EQ(gui.getTimer().getFireTime(), 50u);
     EXPECT_EQ(connector.opened, 1);
-    // The compressor's 18 parameters and the preset writer's switch.
-    ASSERT_EQ(gui.getGuiParameters().size(), 20u);
+    // The compressor's 19 parameters, its presets' list and the preset writer's switch.
+    ASSERT_EQ(gui.getGuiParameters().size(), 21u);
     const PluginParameter& preset = *gui.getGuiParameters().back();
     EXPECT_EQ(preset.controlID, WRITE_PRESET_FILE);
     EXPECT_EQ(preset.stringList, (std::vector<std::string>{"SWITCH_OFF", "SWITCH_ON"}));
@@ -62,7 +62,7 @@ TEST_F(ControllerLifeCycle, OpenBuildsCloseReleasesAndASecondOpenBuildsAgainAtTh
     ASSERT_TRUE(open());
     EXPECT_EQ(gui.getZoomFactor(), 1.25);
     EXPECT_EQ(frame()->getViewSize(), CRect(0, 0, 926.25, 875));
-    EXPECT_EQ(gui.getGuiParameters().size(), 20u);
+    EXPECT_EQ(gui.getGuiParameters().size(), 21u);
     EXPECT_EQ(gui.getMeterControls().size(), 1u);
     EXPECT_NE(gui.findBinding(kThreshold), nullptr);
     EXPECT_TRUE(gui.getTimer().isRunning());
@@ -103,7 +103,7 @@ TEST_F(ControllerLifeCycle, FailedOpensLeaveNoFrameAndNoTimer)
     EXPECT_EQ(broken.getFrame(), nullptr);
     EXPECT_FALSE(broken.getTimer().isRunning());
     // The copies are made before the description is needed.
-    EXPECT_EQ(broken.getGuiParameters().size(), 20u);
+    EXPECT_EQ(broken.getGuiParameters().size(), 21u);
 
     EXPECT_FALSE(gui.openEditor("Editor", nullptr, nullptr, PlatformType::kOffscreen, &connector));
     EXPECT_EQ(frame(), nullptr);

@@ -157,7 +157,10 @@ DialogAnswer::~DialogAnswer()
 ParameterList compressorParameters()
 {
     const PluginCore core;
-    return core.copyParameters(true);
+    // As the editor has them: the kernel's and the presets' list.
+    ParameterList parameters = core.copyParameters(true);
+    parameters.push_back(core.makePresetList());
+    return parameters;
 }
 
 void registerDescriptionText(const std::string& name, std::string xml)

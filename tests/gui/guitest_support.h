@@ -69,6 +69,7 @@ public:
         const auto it = actual.find(controlID);
         return it == actual.end() ? 0.0 : it->second;
     }
+    bool isPresetEdited() override { return presetEdited; }
 
     std::map<uint32_t, double> normalized;
     std::map<uint32_t, double> actual;
@@ -77,6 +78,7 @@ public:
     // Begins, reports and ends in order, as "b1", "p1", "e1" for id 1.
     std::vector<std::string> calls;
     std::vector<ICustomView*> detachedViews;
+    bool presetEdited{false};
     int opened{0};
     int closing{0};
     int timerTicks{0};

@@ -191,5 +191,34 @@ TEST_F(HostValues, AValueThroughTheHostsNormalisedMappingShowsItsDecimal)
     EXPECT_EQ(findControl<CTextEdit>(frame(), kThreshold)->getText(), "-30.60 dB");
 }
 
+// The preset menu beside the page buttons shows the host's current program and, once a setting the program
+// sets has moved off it, a star after its name, also in a menu built again at another size; a pick is one
+// gesture of the program change with the entry's value.
+TEST_F(HostValues, ThePresetMenuShowsTheCurrentPresetAndMarksItEdited)
+{
+    constexpr int32_t kPresetCount = 10;
+    openWith(PRESET_LIST, listNormalized(3, kPresetCount), kMainPage);
+    const auto shown = [this] { return findControl<COptionMenu>(frame(), PRESET_LIST)->getDisplayString(); };
+    ASSERT_EQ(findControl<COptionMenu>(frame(), PRESET_LIST)->getNbEntries(), kPresetCount);
+    EXPECT_EQ(shown(), "Always-On Leveller");
+
+    connector.presetEdited = true;
+    tick();
+    EXPECT_EQ(shown(), "Always-On Leveller *");
+    gui.applyScale(4);
+    EXPECT_EQ(shown(), "Always-On Leveller *");
+    connector.presetEdited = false;
+    tick();
+    EXPECT_EQ(shown(), "Always-On Leveller");
+
+    connector.calls.clear();
+    findControl<COptionMenu>(frame(), PRESET_LIST)->selectEntry(1);
+    EXPECT_EQ(shown(), "Funk Squash");
+    const std::string id = std::to_string(PRESET_LIST);
+    EXPECT_EQ(connector.calls, (std::vector<std::string>{"b" + id, "p" + id, "e" + id}));
+    ASSERT_FALSE(connector.reports.empty());
+    EXPECT_DOUBLE_EQ(connector.reports.back().normalized, listNormalized(1, kPresetCount));
+}
+
 } // namespace
 } // namespace VSTGUI::Test

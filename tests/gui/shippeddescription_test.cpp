@@ -62,10 +62,11 @@ int countWithImages(const CFrame* frame, const char* page)
 TEST_F(ShippedPages, EveryPageBuildsItsControlsWithTheirImages)
 {
     const PageContents pages[] = {
-        {kMainPage, 7, 7, 2, 0},
-        {kFilterPage, 3, 3, 3, 0},
-        {kOptionsPage, 0, 0, 2, 5},
-        {kAboutPage, 0, 0, 2, 0},
+        // The preset menu beside the page buttons on every page.
+        {kMainPage, 7, 7, 2, 1},
+        {kFilterPage, 3, 3, 3, 1},
+        {kOptionsPage, 0, 0, 2, 6},
+        {kAboutPage, 0, 0, 2, 1},
     };
     ASSERT_TRUE(open());
     for (const auto& expected : pages)

@@ -91,7 +91,12 @@ std::vector<ShownText> shownTexts(const CFrame* frame)
             {
                 what = "menu";
                 for (int32_t i = 0; i < menu->getNbEntries(); ++i)
+                {
                     texts.push_back(menu->getEntry(i)->getTitle());
+                    // A preset shown as edited.
+                    if (menu->getTag() == PRESET_LIST)
+                        texts.push_back(menu->getEntry(i)->getTitle() + " *");
+                }
             }
             else if (dynamic_cast<const CTextEdit*>(display))
             {

@@ -32,6 +32,7 @@ inline constexpr ParamID kSideChainFilter = 12;
 inline constexpr ParamID kSignalSource = 13;
 inline constexpr ParamID kInputChannel = 14;
 inline constexpr ParamID kMeter = 15;
+inline constexpr ParamID kView = 39;
 inline constexpr ParamID kBypass = 0x20000;
 inline constexpr ParamID kPresetList = 0x70727374;
 // Registered after the state's first layout, which it follows as a record.

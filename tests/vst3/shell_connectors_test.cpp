@@ -232,6 +232,49 @@ TEST_F(ShellConnectors, HostMessagesMoveParametersWithoutTellingTheHost)
     EXPECT_TRUE(handler->edits().empty());
 }
 
+// The preset the editor shows is edited while a setting the current program sets is off the program's value:
+// a list only when on another entry, and neither the meter nor the editor's page and size count.
+TEST_F(ShellConnectors, ThePresetIsEditedWhileASettingItSetsHasMovedOffIt)
+{
+    GUIPluginConnector connector(nullptr, plugin.get());
+    constexpr double kLastProgram = 9.0;
+    ASSERT_EQ(plugin->setParamNormalized(kPresetListId, 6.0 / kLastProgram), kResultTrue); // the limiter
+    EXPECT_FALSE(connector.isPresetEdited());
+    const double threshold = plugin->getParamNormalized(1);
+    const double processor = plugin->getParamNormalized(7);
+    ASSERT_DOUBLE_EQ(processor, 1.0 / 3.0); // LIMIT
+
+    struct Case
+    {
+        ParamID id;
+        double normalized;
+        bool edited;
+    };
+    const Case cases[] = {
+        {1, threshold + 0.01, true},
+        {1, threshold, false},
+        {7, 0.0, true},
+        {7, 0.45, false},
+        {7, processor, false},
+        {39, 1.0, false},
+        {SCALE_GUI_SIZE, 1.0, false},
+        {15, 0.2, false},
+        {17, 0.5, true},
+    };
+    for (const Case& c : cases)
+    {
+        plugin->setParamNormalized(c.id, c.normalized);
+        EXPECT_EQ(connector.isPresetEdited(), c.edited) << c.id << " at " << c.normalized;
+        plugin->setParamNormalized(kPresetListId, 6.0 / kLastProgram);
+    }
+    // Chosen again, the program puts back what moved; without a shell nothing is edited.
+    plugin->setParamNormalized(1, 0.0);
+    ASSERT_TRUE(connector.isPresetEdited());
+    plugin->setParamNormalized(kPresetListId, 6.0 / kLastProgram);
+    EXPECT_FALSE(connector.isPresetEdited());
+    EXPECT_FALSE(GUIPluginConnector(nullptr, nullptr).isPresetEdited());
+}
+
 TEST_F(ShellConnectors, ProgramRenameReachesTheHostAndTheProgramName)
 {
     std::basic_string<Steinberg::char16> name = STR16("Lead");

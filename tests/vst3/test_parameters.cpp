@@ -164,7 +164,6 @@ TEST_F(Parameters, DisplayTextsFollowTheParameterKinds)
 TEST_F(Parameters, AListValueBetweenEntriesRunsTheEntryTheHostNames)
 {
     constexpr ParamID kTimeConstant = 8;
-    constexpr ParamID kView = 39;
     constexpr ParamID kScale = 131077;
     struct Case
     {

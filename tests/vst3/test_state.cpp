@@ -58,8 +58,10 @@ TEST_F(State, RoundTripRestoresKernelControllerAndBypass)
 {
     changeSetting(*plugin);
     auto bytes = plugin->getState();
-    // The first layout, then Blend's record: its tag, its length, its id and its value.
-    ASSERT_EQ(bytes.size(), kStateBytes + 4 + 4 + 4 + 8);
+    // The first layout, Blend's record (its tag, its length, its id and its value), then the current
+    // program's (its tag, its length and its index).
+    ASSERT_EQ(bytes.size(), kStateBytes + 4 + 4 + 4 + 8 + 4 + 4 + 4);
+    EXPECT_EQ(std::string(bytes.end() - 12, bytes.end() - 8), "prog");
     EXPECT_EQ(std::string(bytes.begin() + kStateBytes, bytes.begin() + kStateBytes + 4), "parm");
     EXPECT_EQ(bytes[0], 1); // the header word: the format's version
     EXPECT_EQ(bytes[1] | bytes[7], 0);
@@ -149,13 +151,14 @@ TEST_F(State, ForeignHeaderExtraBytesAndOutOfRangeValuesAreTolerated)
 }
 
 // The meter is an output: a program leaves it where the audio path put it (here the compressor's resting
-// reading as a host shows it), and does not announce it.
-TEST_F(State, ProgramChangeAppliesTheFactoryPresetButKeepsItsOwnValueAndTheMeters)
+// reading as a host shows it), and does not announce it. The editor's size and page stay where the user put
+// them. The program chosen becomes the current one, and a saved state brings it back.
+TEST_F(State, ProgramChangeAppliesThePresetAndBecomesCurrentButKeepsTheMetersAndTheEditorsSettings)
 {
     changeSetting(*plugin);
     IEditController& controller = plugin->controller();
-    const ParamValue programBefore = controller.getParamNormalized(kPresetList);
     controller.setParamNormalized(kMeter, 0.84);
+    controller.setParamNormalized(kView, 2.0 / 3.0);
     plugin->handler().clear();
     EXPECT_EQ(controller.setParamNormalized(kPresetList, 0.0), kResultTrue); // "Factory Preset", the first
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(kMeter), 0.84);
@@ -165,21 +168,34 @@ TEST_F(State, ProgramChangeAppliesTheFactoryPresetButKeepsItsOwnValueAndTheMeter
     EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kRatio)), 1.0);
     EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kProcessor)), 0.0);
     EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kCompOnOff)), 0.0);
-    EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(131077)), 3.0);
+    EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(131077)), 5.0);
+    EXPECT_DOUBLE_EQ(stateValue(bytes, stateIndexOf(kView)), 2.0);
     EXPECT_EQ(controller.getParamNormalized(kThreshold), 1.0);
     EXPECT_EQ(controller.getParamNormalized(kCompOnOff), 0.0);
-    EXPECT_DOUBLE_EQ(controller.getParamNormalized(131077), 3.0 / 5.0);
-    EXPECT_EQ(controller.getParamNormalized(kPresetList), programBefore);
+    EXPECT_EQ(controller.getParamNormalized(131077), 1.0);
+    EXPECT_EQ(controller.getParamNormalized(kPresetList), 0.0);
     // The host learns of each value the program moved as an edit; a restart request from inside this call
     // would hang Ardour, whose handler takes a lock the call already holds.
     std::vector<std::pair<ParamID, ParamValue>> announced;
     for (const auto& edit : plugin->handler().performedEdits())
         announced.emplace_back(edit.id, edit.value);
     const std::vector<std::pair<ParamID, ParamValue>> moved = {
-        {kThreshold, 1.0}, {kRatio, 0.0}, {kProcessor, 0.0}, {kCompOnOff, 0.0}, {131077, 3.0 / 5.0}};
+        {kThreshold, 1.0}, {kRatio, 0.0}, {kProcessor, 0.0}, {kCompOnOff, 0.0}};
     EXPECT_EQ(announced, moved);
     EXPECT_EQ(plugin->handler().edits().size(), 3 * moved.size()); // each inside begin and end
     EXPECT_TRUE(plugin->handler().restartRequests().empty());
+
+    // The last program, then a state saved with it and one saved with the first: each brings its program
+    // back as the current one, without applying it over the state's values.
+    EXPECT_EQ(controller.setParamNormalized(kPresetList, 1.0), kResultTrue);
+    EXPECT_EQ(controller.getParamNormalized(kPresetList), 1.0);
+    controller.setParamNormalized(kThreshold, 0.25);
+    const auto withLast = plugin->getState();
+    ASSERT_EQ(plugin->setState(bytes), kResultOk);
+    EXPECT_EQ(controller.getParamNormalized(kPresetList), 0.0);
+    ASSERT_EQ(plugin->setState(withLast), kResultOk);
+    EXPECT_EQ(controller.getParamNormalized(kPresetList), 1.0);
+    EXPECT_NEAR(controller.getParamNormalized(kThreshold), 0.25, 1e-6);
 }
 
 // A host that keeps its own copy of every value, as hosts and validators do: it learns values from its own
@@ -234,7 +250,11 @@ TEST_F(State, AHostsCopyOfTheValuesSurvivesAProgramChangeASaveAndARestore)
     {
         if (id == kPresetList)
             continue;
-        EXPECT_NEAR(plugin->controller().getParamNormalized(id), value, 1e-6) << "parameter " << id;
+        // In plain units: a list keeps its entry, whatever the host's value inside the entry was.
+        IEditController& controller = plugin->controller();
+        EXPECT_NEAR(controller.normalizedParamToPlain(id, controller.getParamNormalized(id)),
+                    controller.normalizedParamToPlain(id, value), 1e-4)
+            << "parameter " << id;
     }
 }
 

@@ -132,8 +132,9 @@ TEST_F(BundleTest, ThisBuildsStateReadsInTheFirstLayoutWithEverySharedValue)
     EXPECT_EQ(first.values[stateIndexOf(kCompOnOff)], 1.0);
     EXPECT_TRUE(first.bypassed);
 
-    // Blend follows as a record: "parm", 12 bytes, its id and its value.
-    ASSERT_EQ(bytes.size(), kStateBytes + 20);
+    // Blend follows as a record: "parm", 12 bytes, its id and its value (the current program's record
+    // after it).
+    ASSERT_EQ(bytes.size(), kStateBytes + 20 + 12);
     std::uint32_t length = 0;
     std::uint32_t id = 0;
     double blend = 0.0;

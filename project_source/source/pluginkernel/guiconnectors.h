@@ -72,6 +72,9 @@ public:
     virtual double getParameterNormalized(uint32_t controlID) = 0;
     // The host parameter's value in plain units; 0 for an unknown id.
     virtual double getParameterActual(uint32_t controlID) = 0;
+    // Whether a setting the current preset (PRESET_LIST's value) sets has moved off the preset's value since
+    // it was chosen; false without presets.
+    virtual bool isPresetEdited() { return false; }
 };
 
 // The frame the GUI is drawn in; implemented by the editor view.

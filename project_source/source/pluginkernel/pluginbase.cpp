@@ -239,6 +239,18 @@ std::vector<std::unique_ptr<PluginParameter>> PluginBase::copyParameters(bool di
     return copies;
 }
 
+std::unique_ptr<PluginParameter> PluginBase::makePresetList() const
+{
+    if (presets.empty())
+        return nullptr;
+    std::vector<std::string> names;
+    names.reserve(presets.size());
+    for (const auto& preset : presets)
+        names.push_back(preset->presetName);
+    const std::string first = names.front();
+    return std::make_unique<PluginParameter>(PRESET_LIST, "Factory Presets", std::move(names), first);
+}
+
 bool PluginBase::hasSummaryMeters() const
 {
     return std::any_of(meterParameters.begin(), meterParameters.end(),

@@ -4,6 +4,7 @@
 
 #include "pluginparameter.h"
 #include "pluginstructures.h"
+#include "reservedtags.h"
 
 #include <array>
 #include <cstdint>
@@ -52,6 +53,9 @@ public:
     // UI thread, while the audio thread runs: a meter's value for the editor's next reading. By default the
     // value of the last block.
     virtual double takeMeterValue(uint32_t controlID);
+    // Any thread: whether a parameter is the editor's own (its size, its page) rather than part of the sound.
+    // A preset leaves such a parameter where the user put it.
+    virtual bool isEditorSetting(uint32_t controlID) const noexcept { return controlID == SCALE_GUI_SIZE; }
 
     // Registry.
     uint32_t addParameter(std::unique_ptr<PluginParameter> parameter, double registrationSampleRate);
@@ -70,6 +74,9 @@ public:
     bool writeBoundVariable(uint32_t controlID);
     bool parameterTextEquals(uint32_t controlID, const std::string& text) const;
     std::vector<std::unique_ptr<PluginParameter>> copyParameters(bool disableSmoothing) const;
+    // A list of the presets' names under PRESET_LIST, the tag of the host's program change, for a preset menu
+    // in the editor; null without presets.
+    std::unique_ptr<PluginParameter> makePresetList() const;
     bool hasSummaryMeters() const;
     double getSummaryMeterValue() const;
 

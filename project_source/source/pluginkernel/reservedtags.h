@@ -28,3 +28,10 @@ constexpr bool isReservedControlTag(uint32_t id) noexcept
 {
     return id >= kFirstReservedControlTag && id <= kLastReservedControlTag;
 }
+
+// A host parameter of the shell's own that the editor shows, far above the kernel's ids and the reserved
+// tags.
+enum HostControlTag : int32_t
+{
+    PRESET_LIST = 0x70727374, // 'prst': the program-change parameter of the kernel's presets, when it has any
+};

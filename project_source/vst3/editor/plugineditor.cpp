@@ -133,7 +133,10 @@ void PluginEditor::openWhenReady()
     config.runLoop = VSTGUI::SharedPointer<VSTGUI::IPlatformRunLoop>(runLoop.get());
 #endif
 
-    const auto parameters = kernel->copyParameters(true);
+    // The kernel's parameters, and its presets for the preset menu.
+    auto parameters = kernel->copyParameters(true);
+    if (auto presetList = kernel->makePresetList())
+        parameters.push_back(std::move(presetList));
     open = openEditor(kEditorTemplate, parentWindow, &parameters, VSTGUI::PlatformType::kDefaultNative,
                       editController->getGuiConnector(), &config);
     if (!open)

@@ -3,8 +3,9 @@
 // the bypass flag (int16), little-endian. From version 1 on the header word holds the format's version (0
 // before) and what a build adds follows the bypass flag as records: a four-character tag, a byte count and
 // that many bytes. A parameter registered after the first 18 is a record "parm" (its id, uint32, and its
-// value, double). A reader skips records it does not know, and a reader of the first layout stops after the
-// bypass flag, so every build reads every other build's state and keeps what the two share.
+// value, double); the program current when the state was saved is a record "prog". A reader skips records it
+// does not know, and a reader of the first layout stops after the bypass flag, so every build reads every
+// other build's state and keeps what the two share.
 #pragma once
 
 #include "pluginbase.h"
@@ -24,6 +25,8 @@ inline constexpr uint64_t kComponentStateVersion = 1;
 inline constexpr uint32_t kFirstLayoutParameterCount = 18;
 // "parm": a parameter after the first layout's.
 inline constexpr uint32_t kParameterRecordTag = 0x6d726170;
+// "prog": the program current when the state was saved (its index, uint32).
+inline constexpr uint32_t kProgramRecordTag = 0x676f7270;
 // A record longer than this is taken for a tail that is not a record.
 inline constexpr uint32_t kMaxStateRecordBytes = 65536;
 

@@ -175,6 +175,11 @@ double GUIPluginConnector::getParameterActual(uint32_t controlID)
     return parameter ? parameter->toPlain(parameter->getNormalized()) : 0.0;
 }
 
+bool GUIPluginConnector::isPresetEdited()
+{
+    return shell && shell->isProgramEdited();
+}
+
 void PluginHostConnector::postHostMessage(const HostMessage& message)
 {
     if (!shell || message.code != kHostGuiParameterUpdate)

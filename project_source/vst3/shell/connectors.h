@@ -62,6 +62,7 @@ public:
     void reportParameterChange(uint32_t controlID, double actual, double normalized) override;
     double getParameterNormalized(uint32_t controlID) override;
     double getParameterActual(uint32_t controlID) override;
+    bool isPresetEdited() override;
 
 private:
     using ControllerMap = std::map<std::string, std::unique_ptr<CustomViewController>>;

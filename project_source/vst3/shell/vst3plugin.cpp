@@ -536,7 +536,15 @@ tresult VST3Plugin::getProcessorState(IBStream* stream)
 {
     if (!kernel)
         return kResultFalse;
-    return writeComponentState(stream, *kernel, isBypassed()) ? kResultOk : kResultFalse;
+    std::vector<StateRecord> records;
+    if (const Parameter* programChange = getParameterObject(kPresetListId))
+    {
+        const auto index = static_cast<uint32_t>(programChange->toPlain(programChange->getNormalized()));
+        StateRecord program{kProgramRecordTag, std::vector<uint8_t>(sizeof index)};
+        std::memcpy(program.bytes.data(), &index, sizeof index);
+        records.push_back(std::move(program));
+    }
+    return writeComponentState(stream, *kernel, isBypassed(), records) ? kResultOk : kResultFalse;
 }
 
 tresult VST3Plugin::setProcessorState(IBStream* stream)
@@ -548,6 +556,7 @@ tresult VST3Plugin::setProcessorState(IBStream* stream)
         parameter->controlValue.store(static_cast<float>(value));
     bypassed = state.bypassed;
     setParamNormalized(kBypassParamId, state.bypassed ? 1.0 : 0.0);
+    restoreProgram(state);
     return kResultOk;
 }
 
@@ -563,7 +572,22 @@ tresult PLUGIN_API VST3Plugin::setComponentState(IBStream* stream)
             EditControllerEx1::setParamNormalized(id, parameter->toNormalized(value));
     }
     bypassed = state.bypassed;
+    restoreProgram(state);
     return kResultOk;
+}
+
+void VST3Plugin::restoreProgram(const ComponentState& state)
+{
+    const Parameter* programChange = getParameterObject(kPresetListId);
+    if (!programChange)
+        return;
+    // A state saved before programs were recorded was made with the first, the only one there was.
+    uint32_t index = 0;
+    for (const StateRecord& record : state.records)
+        if (record.tag == kProgramRecordTag && record.bytes.size() == sizeof index)
+            std::memcpy(&index, record.bytes.data(), sizeof index);
+    if (index <= static_cast<uint32_t>(programChange->toPlain(1.0)))
+        EditControllerEx1::setParamNormalized(kPresetListId, programChange->toNormalized(index));
 }
 
 tresult PLUGIN_API VST3Plugin::setParamNormalized(ParamID id, ParamValue value)
@@ -586,15 +610,18 @@ tresult VST3Plugin::applyProgram(ParamValue value)
     const Parameter* programChange = getParameterObject(kPresetListId);
     if (!programChange || !kernel)
         return kResultFalse;
-    const PresetInfo* preset = kernel->getPreset(static_cast<uint32_t>(programChange->toPlain(value)));
+    const auto index = static_cast<uint32_t>(programChange->toPlain(value));
+    const PresetInfo* preset = kernel->getPreset(index);
     if (!preset)
         return kResultFalse;
+    // The program becomes the current one, which the host's program display and the editor's menu show.
+    EditControllerEx1::setParamNormalized(kPresetListId, programChange->toNormalized(index));
     tresult result = kResultFalse;
     for (const PresetEntry& entry : preset->presetParameters)
     {
-        // A meter is an output: its value is the audio path's, whatever the preset stored.
-        const Parameter* parameter = getParameterObject(entry.controlID);
-        if (!parameter || (parameter->getInfo().flags & ParameterInfo::kIsReadOnly) != 0)
+        // A meter is an output: its value is the audio path's, whatever the preset stored. The editor's size
+        // and page stay where the user put them.
+        if (!programsSet(entry.controlID))
             continue;
         const ParamValue before = getParamNormalized(entry.controlID);
         const ParamValue after = plainParamToNormalized(entry.controlID, entry.value);
@@ -604,6 +631,40 @@ tresult VST3Plugin::applyProgram(ParamValue value)
             announceProgramValue(entry.controlID, after);
     }
     return result;
+}
+
+bool VST3Plugin::programsSet(ParamID id)
+{
+    const Parameter* parameter = getParameterObject(id);
+    return parameter && (parameter->getInfo().flags & ParameterInfo::kIsReadOnly) == 0 && kernel &&
+           !kernel->isEditorSetting(id);
+}
+
+const PresetInfo* VST3Plugin::currentProgram()
+{
+    const Parameter* programChange = getParameterObject(kPresetListId);
+    if (!programChange || !kernel)
+        return nullptr;
+    return kernel->getPreset(static_cast<uint32_t>(programChange->toPlain(programChange->getNormalized())));
+}
+
+bool VST3Plugin::isProgramEdited()
+{
+    const PresetInfo* program = currentProgram();
+    if (!program)
+        return false;
+    // In plain units, so that a list counts as moved only onto another entry; a value that went through a
+    // state's float keeps far more than the tolerance's digits.
+    constexpr double kTolerance = 1e-6;
+    return std::ranges::any_of(
+        program->presetParameters,
+        [this](const PresetEntry& entry)
+        {
+            if (!programsSet(entry.controlID))
+                return false;
+            const double now = normalizedParamToPlain(entry.controlID, getParamNormalized(entry.controlID));
+            return std::abs(now - entry.value) > kTolerance * (1.0 + std::abs(entry.value));
+        });
 }
 
 // The host's controls and the values it saves follow the plug-in only when told. A restart request from

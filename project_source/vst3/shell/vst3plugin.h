@@ -24,7 +24,7 @@ namespace Steinberg::Vst::Tessel
 // Host-only parameters the shell adds beside the kernel's.
 inline constexpr ParamID kBypassParamId = HOST_BYPASS;
 // 'prst': the factory program list, its program-change parameter and the root unit's link to it.
-inline constexpr ParamID kPresetListId = 0x70727374;
+inline constexpr ParamID kPresetListId = PRESET_LIST;
 static_assert(kPresetListId > kLastReservedControlTag,
               "the program list's id lies among the kernel's or reserved");
 
@@ -103,6 +103,11 @@ public:
     PluginCore* getKernel() const noexcept { return kernel.get(); }
     IGUIPluginConnector* getGuiConnector() const noexcept { return guiConnector.get(); }
 
+    // UI thread: whether a setting the current program sets has moved off the program's value since (the
+    // meter and the editor's own settings aside). The current program is the one last chosen by the host or
+    // the editor, or restored with a state; false without presets.
+    bool isProgramEdited();
+
     // UI thread: a kernel user registers when it is made and unregisters before it goes.
     void addKernelUser(KernelUser& user);
     void removeKernelUser(KernelUser& user) noexcept;
@@ -119,7 +124,14 @@ private:
     void exportParameters();
     void addHostParameter(const PluginParameter& parameter);
     void addUnitsAndPrograms();
+    // Applies the program `value` picks and makes it the current one.
     tresult applyProgram(ParamValue value);
+    // Whether programs set a parameter: a host parameter that is not read-only nor one of the editor's own.
+    bool programsSet(ParamID id);
+    // The current program (the program-change parameter's), or null without presets.
+    const PresetInfo* currentProgram();
+    // The current program from a state read (its record, the first program without one).
+    void restoreProgram(const ComponentState& state);
     // Tells the host of a value a program change moved.
     void announceProgramValue(ParamID id, ParamValue value);
     // Replaces the audio buses with a stereo main pair of these names and, when enabled, the side chain.

@@ -333,6 +333,9 @@ bool COptionMenu::removed(CView* parent)
 
 std::string COptionMenu::getDisplayString() const
 {
+    std::string text;
+    if (valueToString && valueToString(value, text, const_cast<COptionMenu*>(this)))
+        return text;
     const CMenuItem* item = getCurrent();
     return item ? item->getTitle() : std::string{};
 }

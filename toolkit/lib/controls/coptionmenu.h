@@ -126,8 +126,7 @@ public:
     bool onWheel(const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
                  const CButtonState& buttons) override;
     bool removed(CView* parent) override;
-
-protected:
+    // The value-to-string function's text when it gives one, else the current entry's title.
     std::string getDisplayString() const override;
 
 private:

@@ -90,10 +90,10 @@ public:
     void setValueToStringFunction(ValueToStringFunction function) { valueToString = std::move(function); }
 
     void draw(CDrawContext* context) override;
-
-protected:
     // The text shown; a display shows its value with the precision.
     virtual std::string getDisplayString() const;
+
+protected:
     void drawBack(CDrawContext* context, CBitmap* newBack = nullptr);
     void drawPlatformText(CDrawContext* context, const std::string& text);
     void drawPlatformText(CDrawContext* context, const std::string& text, const CRect& rect);
@@ -121,8 +121,6 @@ public:
 
     virtual void setText(const std::string& text);
     const std::string& getText() const noexcept { return text; }
-
-protected:
     std::string getDisplayString() const override { return text; }
 
 private:

@@ -47,6 +47,16 @@ std::vector<int32_t> parameterTags(const CControl& control)
     return tags;
 }
 
+// A preset menu's text while its preset is edited: the preset's name and a star.
+bool editedPresetText(float, std::string& text, CParamDisplay* display)
+{
+    const CMenuItem* current = static_cast<const COptionMenu*>(display)->getCurrent();
+    if (!current)
+        return false;
+    text = current->getTitle() + " *";
+    return true;
+}
+
 } // namespace
 
 void PluginGUI::controlTagDidChange(CControl* control)
@@ -79,6 +89,8 @@ void PluginGUI::onViewRemoved(CFrame*, CView* view)
 void PluginGUI::bindControl(CControl* control, int32_t tag)
 {
     watchMeter(findGuiParameter(tag), control);
+    if (tag == PRESET_LIST)
+        markPresetMenu(*control);
     if (auto* binding = findBinding(tag))
         binding->attachControl(control);
     else
@@ -95,6 +107,25 @@ void PluginGUI::unbindControl(CControl* control, int32_t tag)
     if (auto* binding = findBinding(tag))
         binding->detachControl(control);
     unwatchMeter(control);
+}
+
+void PluginGUI::showPresetEdited(bool edited)
+{
+    if (edited == presetEdited)
+        return;
+    presetEdited = edited;
+    if (const auto* binding = findBinding(PRESET_LIST))
+        for (const auto& control : binding->getControls())
+            markPresetMenu(*control);
+}
+
+void PluginGUI::markPresetMenu(CControl& control) const
+{
+    auto* menu = dynamic_cast<COptionMenu*>(&control);
+    if (!menu)
+        return;
+    menu->setValueToStringFunction(presetEdited ? editedPresetText : nullptr);
+    menu->invalid();
 }
 
 void PluginGUI::watchMeter(const PluginParameter* parameter, CControl* control)

@@ -148,6 +148,7 @@ void PluginGUI::releaseFrame()
     bindings.clear();
     meterControls.clear();
     guiParameters.clear();
+    presetEdited = false;
     timer->stop();
     CFrame* closing = std::exchange(frame, nullptr);
     closing->close();
@@ -205,6 +206,7 @@ void PluginGUI::timerTick()
             else if (meter->getValue() != before)
                 meter->invalid();
         }
+        showPresetEdited(connector->isPresetEdited());
     }
     if (frame)
         frame->idle();

@@ -91,7 +91,8 @@ public:
     // for last. A window frame calls it when its host has resized the window (IPlugView::onSize), also in
     // the middle of resizeFrame.
     void takeWindowSize(double width, double height);
-    // One timer step: the connector's periodic work, the meters' new values and the frame's redraw.
+    // One timer step: the connector's periodic work, the meters' new values, whether the preset shown is
+    // edited and the frame's redraw.
     virtual void timerTick();
 
     double getZoomFactor() const noexcept { return zoomFactor; }
@@ -170,6 +171,10 @@ private:
     // Loads the value of a tag from the connector into its binding; the scale tag also rescales.
     void syncFromConnector(int32_t tag);
     void watchMeter(const PluginParameter* parameter, CControl* control);
+    // A preset menu (PRESET_LIST) shows the current preset's name, followed by " *" while a setting the
+    // preset sets has moved off its value.
+    void showPresetEdited(bool edited);
+    void markPresetMenu(CControl& control) const;
     void unwatchMeter(const CControl* control);
     // A text typed into a value edit: the value it names, within the parameter's range, is shown in every
     // control of the tag and reported; text that is not a number restores the shown value.
@@ -223,6 +228,8 @@ private:
     std::map<int32_t, int32_t> heldTags;
     std::vector<SharedPointer<CControl>> meterControls;
     ParameterList guiParameters;
+    // What the preset menus show: whether the current preset is edited (as of the last timer step).
+    bool presetEdited{false};
 };
 
 } // namespace VSTGUI

@@ -114,11 +114,11 @@ void PluginGUI::savePresetFile()
          << "\t// --- Plugin Preset: " << stem << "\n"
          << "\tPresetInfo* " << variable << " = new PresetInfo(index++, \"" << literalOf(stem) << "\");\n"
          << "\tinitPresetParameters(" << variable << "->presetParameters);\n";
-    // The last entry is the writer's own switch.
+    // The last entry is the writer's own switch; the presets' list is no setting of a preset.
     for (std::size_t i = 0; i + 1 < guiParameters.size(); ++i)
     {
         const PluginParameter* parameter = guiParameters[i].get();
-        if (!parameter)
+        if (!parameter || parameter->controlID == PRESET_LIST)
             continue;
         const auto id = static_cast<uint32_t>(parameter->controlID);
         text << "\tsetPresetParameter(" << variable << "->presetParameters, " << id << ", "
