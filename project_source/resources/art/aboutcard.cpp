@@ -59,7 +59,9 @@ const std::vector<Section>& sections()
         {"ON EVERY PAGE",
          {{"Off/On, foot switch", "effect in (lamp lit) or out (signal untouched)."},
           {"Meter", "gain reduction in dB; 0 is none. It rests on the left while the effect is out."},
-          {"Main, Filter, Options, About", "the buttons below choose the page."}}},
+          {"Main, Filter, Options, About", "the buttons below choose the page."},
+          {"Preset",
+           "the menu beside them picks a factory preset; a star after its name: a control moved since."}}},
     };
     return kSections;
 }
