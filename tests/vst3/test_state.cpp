@@ -258,5 +258,30 @@ TEST_F(State, AHostsCopyOfTheValuesSurvivesAProgramChangeASaveAndARestore)
     }
 }
 
+// A host that restores a project sets the program it remembers first and the saved state after it, and takes
+// the program's announced values once the restore is over (Ardour): the state announces what it moves from
+// them, so the host's copy ends with the state's values. A state alone announces nothing.
+TEST_F(State, AStateAfterAProgramChangeAnnouncesWhatItMovesFromTheProgram)
+{
+    plugin->controller().setParamNormalized(kPresetList, 1.0 / 9.0);
+    plugin->controller().setParamNormalized(kThreshold, 0.25);
+    plugin->controller().setParamNormalized(kBlend, 0.3);
+    const auto saved = plugin->getState();
+
+    vst3host::Plugin reopened(*module);
+    CachingHost host(reopened);
+    host.set(kPresetList, 1.0 / 9.0);
+    EXPECT_NE(host.values[kThreshold], 0.25);
+    ASSERT_EQ(reopened.setState(saved), kResultOk);
+    host.takeNews();
+    EXPECT_NEAR(host.values[kThreshold], 0.25, 1e-6);
+    EXPECT_NEAR(host.values[kBlend], 0.3, 1e-6);
+    EXPECT_NEAR(reopened.controller().getParamNormalized(kThreshold), 0.25, 1e-6);
+
+    reopened.controller().setParamNormalized(kThreshold, 0.5);
+    ASSERT_EQ(reopened.setState(saved), kResultOk);
+    EXPECT_TRUE(reopened.handler().edits().empty());
+}
+
 } // namespace
 } // namespace vst3test

@@ -565,11 +565,20 @@ tresult PLUGIN_API VST3Plugin::setComponentState(IBStream* stream)
     ComponentState state;
     if (!kernel || !readComponentState(stream, *kernel, state))
         return kResultFalse;
+    // A host that restores a project sets its remembered program first and the state after it (Ardour); it
+    // takes the program's announced values later, so the state announces what it moves from them.
+    const bool announce = std::exchange(programAnnounced, false);
     for (const auto& [source, value] : state.values)
     {
         const auto id = static_cast<ParamID>(source->controlID);
-        if (Parameter* parameter = getParameterObject(id))
-            EditControllerEx1::setParamNormalized(id, parameter->toNormalized(value));
+        const Parameter* parameter = getParameterObject(id);
+        if (!parameter)
+            continue;
+        const ParamValue before = getParamNormalized(id);
+        const ParamValue after = parameter->toNormalized(value);
+        EditControllerEx1::setParamNormalized(id, after);
+        if (announce && before != after)
+            announceValue(id, after);
     }
     bypassed = state.bypassed;
     restoreProgram(state);
@@ -628,7 +637,10 @@ tresult VST3Plugin::applyProgram(ParamValue value)
         kernel->setParameterValue(entry.controlID, entry.value);
         result = EditControllerEx1::setParamNormalized(entry.controlID, after);
         if (before != after)
-            announceProgramValue(entry.controlID, after);
+        {
+            announceValue(entry.controlID, after);
+            programAnnounced = true;
+        }
     }
     return result;
 }
@@ -671,7 +683,7 @@ bool VST3Plugin::isProgramEdited()
 // inside the host's program call hangs Ardour (its handler takes a lock the call already holds), and a
 // deferred one has no caller without an editor's run loop, so each value the program moved is announced as
 // an edit, which hosts take at once; the host may echo it back through setParamNormalized.
-void VST3Plugin::announceProgramValue(ParamID id, ParamValue value)
+void VST3Plugin::announceValue(ParamID id, ParamValue value)
 {
     if (!componentHandler)
         return;

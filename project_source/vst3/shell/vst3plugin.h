@@ -132,8 +132,8 @@ private:
     const PresetInfo* currentProgram();
     // The current program from a state read (its record, the first program without one).
     void restoreProgram(const ComponentState& state);
-    // Tells the host of a value a program change moved.
-    void announceProgramValue(ParamID id, ParamValue value);
+    // Tells the host of a value a program change (or a state after one) moved.
+    void announceValue(ParamID id, ParamValue value);
     // Replaces the audio buses with a stereo main pair of these names and, when enabled, the side chain.
     void resetStereoBusses(const TChar* inputName, const TChar* outputName);
     void rebuildAudioBusses(SpeakerArrangement input, SpeakerArrangement output,
@@ -157,6 +157,8 @@ private:
     std::unique_ptr<VSTMIDIEventQueue> midiQueue;
     // Written by process (Bypass automation) and by the state; read by process.
     std::atomic<bool> bypassed{false};
+    // Whether a program change announced values since the last state the controller took.
+    bool programAnnounced = false;
     bool sidechainEnabled = false;
     // One slot per kernel parameter index, filled only when the kernel reads queues per frame.
     std::vector<std::unique_ptr<VSTParamUpdateQueue>> updateQueues;
