@@ -577,7 +577,7 @@ tresult PLUGIN_API VST3Plugin::setComponentState(IBStream* stream)
         const ParamValue before = getParamNormalized(id);
         const ParamValue after = parameter->toNormalized(value);
         EditControllerEx1::setParamNormalized(id, after);
-        if (announce && before != after)
+        if (announce && before != after && programsSet(id))
             announceValue(id, after);
     }
     bypassed = state.bypassed;
@@ -682,7 +682,8 @@ bool VST3Plugin::isProgramEdited()
 // The host's controls and the values it saves follow the plug-in only when told. A restart request from
 // inside the host's program call hangs Ardour (its handler takes a lock the call already holds), and a
 // deferred one has no caller without an editor's run loop, so each value the program moved is announced as
-// an edit, which hosts take at once; the host may echo it back through setParamNormalized.
+// an edit, which hosts take at once; the host may echo it back through setParamNormalized. A state taken
+// right after announces the same way what it moves from the program's values.
 void VST3Plugin::announceValue(ParamID id, ParamValue value)
 {
     if (!componentHandler)
