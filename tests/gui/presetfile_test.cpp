@@ -115,6 +115,8 @@ TEST_F(PresetWriter, TheFileCompilesAndItsValuesReadBackExactly)
         ASSERT_TRUE(written.count(id)) << id;
         EXPECT_EQ(std::memcmp(&written[id], &value, sizeof value), 0) << id << ": " << written[id];
     }
+    // The editor's list of the presets is no setting of a preset.
+    EXPECT_FALSE(written.count(PRESET_LIST));
 
 #ifdef VORNIK_CXX_COMPILER
     const fs::path source = folder / "presets.cpp";
