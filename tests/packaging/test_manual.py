@@ -16,25 +16,14 @@ import html
 import math
 import re
 import struct
-import subprocess
 import sys
 import tempfile
 import traceback
 from pathlib import Path
 
+from checks import expect, run
+
 RATE = 48000
-
-
-def run(command):
-    result = subprocess.run(command, capture_output=True, text=True)
-    if result.returncode != 0:
-        raise AssertionError(f"{command[0]} failed ({result.returncode}):\n{result.stdout}\n{result.stderr}")
-    return result.stdout
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def write_tone(path, rms_db, seconds, hz=220.0):

@@ -35,6 +35,8 @@ import traceback
 import zipfile
 from pathlib import Path
 
+from checks import expect, run
+
 REPO = Path(__file__).resolve().parents[2]
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\VornikV0010"
 INSTALL_FOLDER = r"C:\Program Files\Ombrel\VornikV0010"
@@ -46,18 +48,6 @@ IN_USE = 32
 
 class Skip(Exception):
     pass
-
-
-def run(command, **options):
-    result = subprocess.run(command, capture_output=True, text=True, **options)
-    if result.returncode != 0:
-        raise AssertionError(f"{command[0]} failed ({result.returncode}):\n{result.stdout}\n{result.stderr}")
-    return result.stdout
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def start_xvfb():

@@ -41,10 +41,7 @@ protected:
     void SetUp() override
     {
         OffscreenFrameTest::SetUp();
-        menu = add(new COptionMenu(CRect(10, 10, 70, 30), &listener, 7));
-        for (const char* entry : {"COMP", "LIMIT", "EXPAND", "GATE"})
-            menu->addEntry(entry);
-        menu->setValue(0.f);
+        menu = add(makeProcessorMenu(&listener));
         segments = add(new CSegmentButton(CRect(0, 40, 200, 60), &listener, 38));
         segments->setSegmentNames("Main,Filter,Options,About");
         segments->setMax(3.f);

@@ -13,10 +13,7 @@ protected:
     void SetUp() override
     {
         OffscreenFrameTest::SetUp();
-        menu = add(new COptionMenu(CRect(10, 10, 70, 30), &listener, 7));
-        for (const char* entry : {"COMP", "LIMIT", "EXPAND", "GATE"})
-            menu->addEntry(entry);
-        menu->setValue(0.f);
+        menu = add(makeProcessorMenu(&listener));
     }
     // The row centre of entry `index` in the open list.
     CPoint rowCentre(int32_t index) const

@@ -21,6 +21,16 @@ public:
     int32_t knobMode{kCircularMode};
 };
 
+// A new option menu (tag 7) of the four processor entries, showing the first.
+inline COptionMenu* makeProcessorMenu(IControlListener* listener)
+{
+    auto* menu = new COptionMenu(CRect(10, 10, 70, 30), listener, 7);
+    for (const char* entry : {"COMP", "LIMIT", "EXPAND", "GATE"})
+        menu->addEntry(entry);
+    menu->setValue(0.f);
+    return menu;
+}
+
 class OffscreenFrameTest : public ::testing::Test
 {
 protected:
